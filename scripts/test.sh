@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and runs every test: a normal build, an
+# AddressSanitizer+UBSan build (which also holds the fuzzers) with a short
+# fuzz run, and a ThreadSanitizer build of the threaded tests.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+
+jobs=$(nproc)
+fuzz_seconds=${FUZZ_SECONDS:-15}
+summary=()
+
+run_ctest() {
+  local dir=$1 label=$2
+  shift 2
+  local log
+  log=$(mktemp)
+  set +e
+  ctest --test-dir "$dir" --output-on-failure -j"$jobs" "$@" 2>&1 | tee "$log"
+  local rc=${PIPESTATUS[0]}
+  set -e
+  summary+=("$label: $(grep -E 'tests passed|tests failed' "$log" | tail -n 1)")
+  rm -f "$log"
+  return "$rc"
+}
+
+echo "== normal build"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCANDOR_WERROR=ON
+cmake --build build -j"$jobs"
+run_ctest build "normal"
+
+echo "== address and undefined-behaviour sanitizers"
+CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DSCANDOR_WERROR=ON -DSCANDOR_SANITIZE=ON -DSCANDOR_FUZZ=ON -DSCANDOR_BENCH=OFF -DSCANDOR_EXAMPLES=OFF
+cmake --build build-asan -j"$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest build-asan "asan+ubsan"
+
+echo "== thread sanitizer"
+CC=clang CXX=clang++ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DSCANDOR_WERROR=ON -DSCANDOR_TSAN=ON -DSCANDOR_BENCH=OFF -DSCANDOR_EXAMPLES=OFF
+cmake --build build-tsan -j"$jobs"
+TSAN_OPTIONS=halt_on_error=1 run_ctest build-tsan "tsan" -L threads
+
+echo "== fuzzing (${fuzz_seconds}s per target)"
+bash scripts/fuzz.sh "$fuzz_seconds" build-asan
+
+echo
+echo "== summary"
+printf '%s\n' "${summary[@]}"
