@@ -8,10 +8,12 @@
 #include "platform/LogSink.h"
 
 extern "C" int __android_log_vprint(int priority, const char* tag, const char* format, va_list args) {
+    static const char kEmpty[] = "";
+    if (format == nullptr) format = kEmpty;
     char stackBuffer[1024];
     va_list copy;
     va_copy(copy, args);
-    int length = std::vsnprintf(stackBuffer, sizeof stackBuffer, format ? format : "", copy);
+    int length = std::vsnprintf(stackBuffer, sizeof stackBuffer, format, copy);
     va_end(copy);
     if (length < 0) return length;
 

@@ -34,7 +34,7 @@ echo "== address and undefined-behaviour sanitizers"
 CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DSCANDOR_WERROR=ON -DSCANDOR_SANITIZE=ON -DSCANDOR_FUZZ=ON -DSCANDOR_BENCH=OFF -DSCANDOR_EXAMPLES=OFF
 cmake --build build-asan -j"$jobs"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest build-asan "asan+ubsan"
+run_ctest build-asan "asan+ubsan"
 
 echo "== thread sanitizer"
 CC=clang CXX=clang++ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

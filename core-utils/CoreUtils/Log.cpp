@@ -26,7 +26,7 @@ void logMessage(int level, int /*reserved*/, const char* file, int line, const c
     std::snprintf(tag, sizeof tag, "%s:%d", file ? file : "", line);
     va_list args;
     va_start(args, format);
-    __android_log_vprint(logPriority(level), tag, format ? format : "", args);
+    __android_log_vprint(logPriority(level), tag, format, args);
     va_end(args);
 }
 
