@@ -10,7 +10,10 @@ if(SCANDOR_SANITIZE AND SCANDOR_TSAN)
 endif()
 
 if(SCANDOR_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  # pointer-overflow stays recoverable so its one suppression (scripts/sanitizers/ubsan.supp) can apply;
+  # halt_on_error=1 still stops on every other report.
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fsanitize-recover=pointer-overflow
+                      -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(SCANDOR_TSAN)

@@ -30,7 +30,7 @@ for target in "${targets[@]}"; do
   [ -d "fuzz/corpus/$name" ] && seeds=("fuzz/corpus/$name")
   echo "fuzz: $name for ${seconds}s"
   if ! ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-      UBSAN_OPTIONS="print_stacktrace=1:suppressions=$PWD/scripts/sanitizers/ubsan.supp" \
+      UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$PWD/scripts/sanitizers/ubsan.supp" \
       "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
       -artifact_prefix="$work/artifacts/" "$work/corpus" "${seeds[@]}" >"$work/log" 2>&1; then
     echo "fuzz: $name FAILED; see $work/log and $work/artifacts" >&2
