@@ -28,6 +28,14 @@ if(SCANDOR_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
+# Test and fuzz programs of the sanitizer build carry their default options.
+set(SCANDOR_SANITIZER_DEFAULTS "")
+if(SCANDOR_SANITIZE)
+  set(SCANDOR_SANITIZER_DEFAULTS ${CMAKE_SOURCE_DIR}/tests/sanitizer/SanitizerDefaults.cpp)
+  set_source_files_properties(${SCANDOR_SANITIZER_DEFAULTS} PROPERTIES COMPILE_DEFINITIONS
+    SCANDOR_UBSAN_SUPPRESSIONS="${CMAKE_SOURCE_DIR}/scripts/sanitizers/ubsan.supp")
+endif()
+
 # Applies the project's warning flags to a target of our own code.
 function(scandor_our_code target)
   target_compile_options(${target} PRIVATE ${SCANDOR_WARNINGS})
