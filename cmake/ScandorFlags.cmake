@@ -31,9 +31,10 @@ endif()
 # Test and fuzz programs of the sanitizer build carry their default options.
 set(SCANDOR_SANITIZER_DEFAULTS "")
 if(SCANDOR_SANITIZE)
-  set(SCANDOR_SANITIZER_DEFAULTS ${CMAKE_SOURCE_DIR}/tests/sanitizer/SanitizerDefaults.cpp)
-  set_source_files_properties(${SCANDOR_SANITIZER_DEFAULTS} PROPERTIES COMPILE_DEFINITIONS
+  add_library(scandor_sanitizer_defaults OBJECT ${CMAKE_SOURCE_DIR}/tests/sanitizer/SanitizerDefaults.cpp)
+  target_compile_definitions(scandor_sanitizer_defaults PRIVATE
     SCANDOR_UBSAN_SUPPRESSIONS="${CMAKE_SOURCE_DIR}/scripts/sanitizers/ubsan.supp")
+  set(SCANDOR_SANITIZER_DEFAULTS $<TARGET_OBJECTS:scandor_sanitizer_defaults>)
 endif()
 
 # Applies the project's warning flags to a target of our own code.
