@@ -1,0 +1,7 @@
+#include "core-utils/MVToolset/ConvexPolygon.h"
+
+namespace scandor {
+
+ConvexPolygon::~ConvexPolygon() = default;
+
+} // namespace scandor
