@@ -19,6 +19,7 @@ constexpr const char* kSource = "JsonSerializable.cpp";
 } // namespace
 
 std::string jsonText(const JsonValue& value) {
+    if (!value.IsString()) return {};
     return std::string(value.GetString());
 }
 

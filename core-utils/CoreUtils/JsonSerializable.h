@@ -37,7 +37,8 @@ void readObject(const JsonValue& object, const char* name,
                 const std::function<void(const JsonValue&, ErrorStatus&)>& read, ErrorStatus& status,
                 bool required);
 
-// A JSON string up to its first NUL, as the readers take it.
+// A JSON string up to its first NUL, as the readers take it; empty for any
+// other value.
 std::string jsonText(const JsonValue& value);
 
 // Writes a std::string up to its first NUL, as the writers give it.
