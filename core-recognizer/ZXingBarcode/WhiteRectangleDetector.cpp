@@ -1,0 +1,179 @@
+#include "core-recognizer/ZXingBarcode/WhiteRectangleDetector.h"
+
+#include <cmath>
+
+namespace scandor {
+
+namespace {
+
+constexpr float CORR = 1.0f;
+
+// Rounds halves away from zero.
+int roundAway(float value) {
+    return static_cast<int>(value + (value < 0.0f ? -0.5f : 0.5f));
+}
+
+} // namespace
+
+WhiteRectangleDetector::WhiteRectangleDetector(const BitMatrix& image)
+    : WhiteRectangleDetector(image, DEFAULT_WINDOW, image.width() / 2, image.height() / 2) {}
+
+WhiteRectangleDetector::WhiteRectangleDetector(const BitMatrix& image, int window, int x, int y) : image_(image) {
+    const int half = window / 2;
+    left_ = x - half;
+    right_ = x + half;
+    up_ = y - half;
+    down_ = y + half;
+    valid_ = window > 0 && up_ >= 0 && left_ >= 0 && down_ < image.height() && right_ < image.width();
+}
+
+WhiteRectangleDetector::Outcome WhiteRectangleDetector::detect(std::array<cv::Point2f, 4>& points) const {
+    if (!valid_) return INVALID_DIMENSIONS;
+    const int width = image_.width();
+    const int height = image_.height();
+    int left = left_;
+    int right = right_;
+    int up = up_;
+    int down = down_;
+    bool sizeExceeded = false;
+    bool blackOnBorder = true;
+    bool blackEverOnBorder = false;
+    bool blackOnRight = false;
+    bool blackOnBottom = false;
+    bool blackOnLeft = false;
+    bool blackOnTop = false;
+
+    while (blackOnBorder) {
+        blackOnBorder = false;
+
+        bool notWhite = true;
+        while ((notWhite || !blackOnRight) && right < width) {
+            notWhite = containsBlackPoint(up, down, right, false);
+            if (notWhite) {
+                ++right;
+                blackOnBorder = true;
+                blackOnRight = true;
+            } else if (!blackOnRight) {
+                ++right;
+            }
+        }
+        if (right >= width) {
+            sizeExceeded = true;
+            break;
+        }
+
+        notWhite = true;
+        while ((notWhite || !blackOnBottom) && down < height) {
+            notWhite = containsBlackPoint(left, right, down, true);
+            if (notWhite) {
+                ++down;
+                blackOnBorder = true;
+                blackOnBottom = true;
+            } else if (!blackOnBottom) {
+                ++down;
+            }
+        }
+        if (down >= height) {
+            sizeExceeded = true;
+            break;
+        }
+
+        notWhite = true;
+        while ((notWhite || !blackOnLeft) && left >= 0) {
+            notWhite = containsBlackPoint(up, down, left, false);
+            if (notWhite) {
+                --left;
+                blackOnBorder = true;
+                blackOnLeft = true;
+            } else if (!blackOnLeft) {
+                --left;
+            }
+        }
+        if (left < 0) {
+            sizeExceeded = true;
+            break;
+        }
+
+        notWhite = true;
+        while ((notWhite || !blackOnTop) && up >= 0) {
+            notWhite = containsBlackPoint(left, right, up, true);
+            if (notWhite) {
+                --up;
+                blackOnBorder = true;
+                blackOnTop = true;
+            } else if (!blackOnTop) {
+                --up;
+            }
+        }
+        if (up < 0) {
+            sizeExceeded = true;
+            break;
+        }
+
+        if (blackOnBorder) blackEverOnBorder = true;
+    }
+    if (sizeExceeded || !blackEverOnBorder) return NOT_FOUND;
+
+    const int maxSize = right - left;
+    cv::Point2f z, t, x, y;
+    bool found = false;
+    for (int i = 1; !found && i < maxSize; ++i)
+        found = blackPointOnSegment(float(left), float(down - i), float(left + i), float(down), z);
+    if (!found) return NOT_FOUND;
+    found = false;
+    for (int i = 1; !found && i < maxSize; ++i)
+        found = blackPointOnSegment(float(left), float(up + i), float(left + i), float(up), t);
+    if (!found) return NOT_FOUND;
+    found = false;
+    for (int i = 1; !found && i < maxSize; ++i)
+        found = blackPointOnSegment(float(right), float(up + i), float(right - i), float(up), x);
+    if (!found) return NOT_FOUND;
+    found = false;
+    for (int i = 1; !found && i < maxSize; ++i)
+        found = blackPointOnSegment(float(right), float(down - i), float(right - i), float(down), y);
+    if (!found) return NOT_FOUND;
+
+    points = centerEdges(y, z, x, t);
+    return FOUND;
+}
+
+bool WhiteRectangleDetector::containsBlackPoint(int a, int b, int fixed, bool horizontal) const {
+    if (horizontal) {
+        for (int x = a; x <= b; ++x)
+            if (image_.get(x, fixed)) return true;
+    } else {
+        for (int y = a; y <= b; ++y)
+            if (image_.get(fixed, y)) return true;
+    }
+    return false;
+}
+
+bool WhiteRectangleDetector::blackPointOnSegment(float ax, float ay, float bx, float by, cv::Point2f& found) const {
+    const int dist = roundAway(std::sqrt((ax - bx) * (ax - bx) + (ay - by) * (ay - by)));
+    if (dist <= 0) return false;
+    const float xStep = (bx - ax) / float(dist);
+    const float yStep = (by - ay) / float(dist);
+    for (int i = 0; i < dist; ++i) {
+        const int x = roundAway(ax + float(i) * xStep);
+        const int y = roundAway(ay + float(i) * yStep);
+        if (image_.get(x, y)) {
+            found = cv::Point2f(float(x), float(y));
+            return true;
+        }
+    }
+    return false;
+}
+
+// y bottom-right, z bottom-left, x top-right, t top-left dark points (for an
+// upright symbol); moved one pixel towards the frame's inside.
+std::array<cv::Point2f, 4> WhiteRectangleDetector::centerEdges(cv::Point2f y, cv::Point2f z, cv::Point2f x,
+                                                                cv::Point2f t) const {
+    if (y.x < float(image_.width()) / 2.0f) {
+        return {cv::Point2f(t.x - CORR, t.y + CORR), cv::Point2f(z.x + CORR, z.y + CORR),
+                cv::Point2f(x.x - CORR, x.y - CORR), cv::Point2f(y.x + CORR, y.y - CORR)};
+    }
+    return {cv::Point2f(t.x + CORR, t.y + CORR), cv::Point2f(z.x + CORR, z.y - CORR),
+            cv::Point2f(x.x - CORR, x.y + CORR), cv::Point2f(y.x - CORR, y.y - CORR)};
+}
+
+} // namespace scandor
