@@ -30,7 +30,7 @@ endif()
 
 # Test and fuzz programs of the sanitizer build carry their default options.
 set(SCANDOR_SANITIZER_DEFAULTS "")
-if(SCANDOR_SANITIZE)
+if(SCANDOR_SANITIZE OR SCANDOR_TSAN)
   add_library(scandor_sanitizer_defaults OBJECT ${CMAKE_SOURCE_DIR}/tests/sanitizer/SanitizerDefaults.cpp)
   target_compile_definitions(scandor_sanitizer_defaults PRIVATE
     SCANDOR_UBSAN_SUPPRESSIONS="${CMAKE_SOURCE_DIR}/scripts/sanitizers/ubsan.supp")
