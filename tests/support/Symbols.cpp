@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -60,7 +61,8 @@ int runProgram(const std::vector<std::string>& argv, std::string* output) {
     args.push_back(nullptr);
 
     int pipeFds[2];
-    if (pipe(pipeFds) != 0) return -1;
+    // Close-on-exec, so that no other child started meanwhile keeps the write end open.
+    if (pipe2(pipeFds, O_CLOEXEC) != 0) return -1;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
@@ -106,10 +108,69 @@ cv::Mat drawModules(int zintType, const std::string& data, const std::vector<std
     return image;
 }
 
-cv::Mat drawSymbol(int zintType, const std::string& data, const std::vector<std::string>& args, double moduleSize,
-                   int quietZone) {
-    cv::Mat modules = drawModules(zintType, data, args);
-    if (modules.empty()) return modules;
+std::string zintEscape(const std::string& bytes) {
+    std::string out;
+    for (char ch : bytes) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c < 0x20 || c == 0x7f) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\x%02X", c);
+            out += escape;
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+std::vector<cv::Mat> drawModulesBatch(int zintType, const std::vector<std::string>& data,
+                                      const std::vector<std::string>& args) {
+    std::vector<cv::Mat> images(data.size());
+    if (data.empty()) return images;
+    // zint 2.11's batch mode carries a symbol's height over to the next one,
+    // which changes stacked and matrix symbols: those go one run each.
+    static const int kLinear[] = {ZINT_ITF, ZINT_CODE39, ZINT_EAN, ZINT_CODE128, ZINT_UPCA, ZINT_UPCE};
+    if (data.size() == 1 || std::find(std::begin(kLinear), std::end(kLinear), zintType) == std::end(kLinear)) {
+        std::vector<std::string> escaped = args;
+        if (std::find(escaped.begin(), escaped.end(), "--esc") == escaped.end()) escaped.push_back("--esc");
+        for (size_t i = 0; i < data.size(); ++i) images[i] = drawModules(zintType, zintEscape(data[i]), escaped);
+        return images;
+    }
+    std::string dir = tempDirectory();
+    std::string input = dir + "/data.txt";
+    {
+        // One item per line: line breaks and other control bytes go in as escapes.
+        std::ofstream file(input, std::ios::binary);
+        for (const std::string& item : data) {
+            file << zintEscape(item);
+            file << '\n';
+        }
+    }
+    std::vector<std::string> argv = {SCANDOR_ZINT, "-b", std::to_string(zintType), "--scale=0.5", "--notext",
+                                      "--esc", "--batch", "-i", input, "-o", dir + "/~~~~~.png"};
+    for (const std::string& a : args)
+        if (a != "--esc") argv.push_back(a);
+    std::string out;
+    int rc = runProgram(argv, &out);
+    for (size_t i = 0; i < data.size(); ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/%05zu.png", i + 1);
+        cv::Mat image = cv::imread(dir + name, cv::IMREAD_GRAYSCALE);
+        if (image.empty()) {
+            ADD_FAILURE() << "zint -b " << zintType << " --batch refused item " << i << " (exit " << rc << ") " << out;
+            continue;
+        }
+        cv::threshold(image, image, 127, 255, cv::THRESH_BINARY);
+        images[i] = image;
+    }
+    std::filesystem::remove_all(dir);
+    return images;
+}
+
+cv::Mat scaleModules(const cv::Mat& modules, double moduleSize, int quietZone) {
+    if (modules.empty()) return cv::Mat();
     cv::Mat padded;
     cv::copyMakeBorder(modules, padded, quietZone, quietZone, quietZone, quietZone, cv::BORDER_CONSTANT, 255);
     cv::Size size(std::max(1, static_cast<int>(std::lround(padded.cols * moduleSize))),
@@ -119,6 +180,11 @@ cv::Mat drawSymbol(int zintType, const std::string& data, const std::vector<std:
     bool integral = std::abs(moduleSize - rounded) < 1e-9;
     cv::resize(padded, scaled, size, 0, 0, integral ? cv::INTER_NEAREST : cv::INTER_AREA);
     return scaled;
+}
+
+cv::Mat drawSymbol(int zintType, const std::string& data, const std::vector<std::string>& args, double moduleSize,
+                   int quietZone) {
+    return scaleModules(drawModules(zintType, data, args), moduleSize, quietZone);
 }
 
 cv::Mat placeOnCanvas(const cv::Mat& symbol, cv::Size canvas, double angleDegrees, cv::Point2f centre,

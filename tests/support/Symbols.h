@@ -31,8 +31,24 @@ enum ZintType {
 // Returns an empty matrix (and adds a test failure) when zint refuses.
 cv::Mat drawModules(int zintType, const std::string& data, const std::vector<std::string>& args = {});
 
-// The module image scaled to `moduleSize` pixels per module (fractions give
-// grey edge pixels) inside a white quiet zone of `quietZone` modules.
+// The bytes as zint reads them with --esc: backslash and control characters escaped.
+std::string zintEscape(const std::string& bytes);
+
+// Many symbols of one type and one set of options, as drawModules draws them.
+// One-row symbologies share a single zint run (--batch; starting zint costs
+// far more than drawing); stacked and matrix ones get a run each. Each item is
+// raw bytes, passed through zintEscape with --esc, so any bytes are fine. An
+// item zint refuses gives an empty matrix (and a test failure).
+std::vector<cv::Mat> drawModulesBatch(int zintType, const std::vector<std::string>& data,
+                                      const std::vector<std::string>& args = {});
+
+// A module image (as drawModules gives it) scaled to `moduleSize` pixels per
+// module (fractions give grey edge pixels) inside a white quiet zone of
+// `quietZone` modules. The result is round(modules * moduleSize) pixels wide
+// and tall, quiet zone included.
+cv::Mat scaleModules(const cv::Mat& modules, double moduleSize, int quietZone = 0);
+
+// The symbol drawn by zint and scaled by scaleModules.
 cv::Mat drawSymbol(int zintType, const std::string& data, const std::vector<std::string>& args = {},
                    double moduleSize = 3.0, int quietZone = 10);
 
