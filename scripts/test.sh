@@ -8,6 +8,11 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
 jobs=$(nproc)
+# Debug information is most of the compile time; line tables keep sanitizer
+# reports readable.
+release_flags=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG")
+sanitizer_flags=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -gline-tables-only -DNDEBUG"
+  "-DCMAKE_C_FLAGS_RELEASE=-O1 -gline-tables-only -DNDEBUG")
 fuzz_seconds=${FUZZ_SECONDS:-15}
 summary=()
 
@@ -25,26 +30,28 @@ run_ctest() {
   return "$rc"
 }
 
-echo "== normal build"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCANDOR_WERROR=ON
+stamp() { echo "== $1 ($(date +%T))"; }
+
+stamp "normal build"
+cmake -S . -B build -G Ninja "${release_flags[@]}" -DSCANDOR_WERROR=ON
 cmake --build build -j"$jobs"
 run_ctest build "normal"
 
-echo "== address and undefined-behaviour sanitizers"
-CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+stamp "address and undefined-behaviour sanitizers"
+CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja "${sanitizer_flags[@]}" \
   -DSCANDOR_WERROR=ON -DSCANDOR_SANITIZE=ON -DSCANDOR_FUZZ=ON -DSCANDOR_BENCH=OFF -DSCANDOR_EXAMPLES=OFF
 cmake --build build-asan -j"$jobs"
 run_ctest build-asan "asan+ubsan"
 
-echo "== thread sanitizer"
-CC=clang CXX=clang++ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+stamp "thread sanitizer"
+CC=clang CXX=clang++ cmake -S . -B build-tsan -G Ninja "${sanitizer_flags[@]}" \
   -DSCANDOR_WERROR=ON -DSCANDOR_TSAN=ON -DSCANDOR_BENCH=OFF -DSCANDOR_EXAMPLES=OFF
 cmake --build build-tsan -j"$jobs"
 TSAN_OPTIONS=halt_on_error=1 run_ctest build-tsan "tsan" -L threads
 
-echo "== fuzzing (${fuzz_seconds}s per target)"
+stamp "fuzzing (${fuzz_seconds}s per target)"
 bash scripts/fuzz.sh "$fuzz_seconds" build-asan
 
 echo
-echo "== summary"
+stamp "summary"
 printf '%s\n' "${summary[@]}"
