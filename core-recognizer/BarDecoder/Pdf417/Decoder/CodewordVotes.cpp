@@ -1,0 +1,62 @@
+#include "core-recognizer/BarDecoder/Pdf417/Decoder/CodewordVotes.h"
+
+#include <algorithm>
+
+#include "core-utils/CoreUtils/ErrorStatus.h"
+
+namespace scandor {
+
+void CodewordVotes::addFrame(const std::vector<int32_t>& codewords) {
+    if (codewords.size() > positions_.size()) positions_.resize(codewords.size());
+    ++frames_;
+    for (size_t i = 0; i < codewords.size(); ++i) ++positions_[i][codewords[i]];
+}
+
+void CodewordVotes::resolve(std::vector<int32_t>& out, int& status) {
+    const size_t n = positions_.size();
+    if (frames_ < 2 || n == 0) {
+        status = ERROR_STATUS_FAIL;
+        return;
+    }
+    std::vector<int32_t> sequence(n + 1, 0);
+    for (size_t i = 0; i < n; ++i) {
+        // Ascending order meets -1 first: any value actually read beats it.
+        int32_t best = -1;
+        int32_t bestCount = 0;
+        for (const auto& [value, count] : positions_[i]) {
+            if (count > bestCount || (value != -1 && best == -1)) {
+                best = value;
+                bestCount = count;
+            }
+        }
+        if (frames_ < minFrames_ && bestCount != frames_) {
+            status = ERROR_STATUS_FAIL;
+            return;
+        }
+        sequence[i] = best;
+    }
+
+    // The length descriptor never reaches past the voted positions, nor past
+    // the first position no frame read: whatever follows is not data.
+    const int32_t positions = static_cast<int32_t>(n);
+    if (sequence[0] > positions) sequence[0] = positions;
+    const auto unread = std::find(sequence.begin(), sequence.begin() + static_cast<std::ptrdiff_t>(n), -1);
+    if (unread != sequence.begin() + static_cast<std::ptrdiff_t>(n)) {
+        if (frames_ < minFrames_) {
+            status = ERROR_STATUS_FAIL;
+            return;
+        }
+        sequence[0] = std::min(sequence[0], static_cast<int32_t>(unread - sequence.begin()));
+    }
+
+    out.swap(sequence);
+    status = STATUS_SUCCESS;
+    clear();
+}
+
+void CodewordVotes::clear() {
+    frames_ = 0;
+    positions_.clear();
+}
+
+} // namespace scandor

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace scandor {
+
+// Codewords read by several frames of one PDF417 symbol, voted position by
+// position until enough frames agree.
+struct CodewordVotes {
+    // Counts one frame's codewords (-1 for a codeword not read).
+    void addFrame(const std::vector<int32_t>& codewords);
+    // The agreed sequence plus one trailing 0 (the high-level decoding reads
+    // one codeword past its end). ERROR_STATUS_FAIL, votes kept, while too few
+    // frames agree; on success the votes are cleared.
+    void resolve(std::vector<int32_t>& out, int& status);
+    void clear();
+
+    int32_t minFrames_ = 3; // frames needed before a majority is enough
+    int32_t frames_ = 0;
+    std::vector<std::map<int32_t, int32_t>> positions_;
+};
+
+} // namespace scandor

@@ -1,0 +1,230 @@
+#include "core-recognizer/BarDecoder/Pdf417/Decoder/Pdf417DecoderState.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core-recognizer/BarDecoder/Pdf417/Decoder/CodewordColumnTask.h"
+#include "core-recognizer/BarDecoder/Pdf417/Decoder/DecodedBitStreamParser.h"
+#include "core-recognizer/BarDecoder/Pdf417/Decoder/Pdf417ErrorCorrection.h"
+#include "core-recognizer/BarDecoder/Pdf417/Decoder/SegmentSampling.h"
+#include "core-utils/CoreUtils/ErrorStatus.h"
+#include "core-utils/CoreUtils/Log.h"
+#include "core-utils/CoreUtils/ThreadPool.h"
+
+namespace scandor {
+
+namespace {
+
+// Errors the symbol must still be able to correct beyond its erasures, by
+// error correction level + 1.
+constexpr int32_t kReservedErrors[10] = {0, 0, 1, 1, 2, 3, 3, 4, 5, 8};
+
+} // namespace
+
+Pdf417DecoderState::Pdf417DecoderState(PixelConverter* converter)
+    : converter_(converter != nullptr ? PixelConverterPtr(converter) : PixelConverterPtr(new PixelConverter())) {}
+
+void Pdf417DecoderState::reset() {
+    symbol_.reset();
+    firstPassVotes_.clear();
+    secondPassVotes_.clear();
+}
+
+int32_t Pdf417DecoderState::readRowIndicators(const cv::Mat& image, bool leftIndicator, const float corrections[2],
+                                              const std::vector<cv::Point>& pointsA,
+                                              const std::vector<cv::Point>& pointsB, int& status) {
+    symbol_.reset();
+    symbol_.sampler_.barCorrection_ = corrections[0];
+    symbol_.sampler_.spaceCorrection_ = corrections[1];
+    std::vector<std::vector<uint8_t>> samples;
+    sampleSegmentPairs(image, pointsA, pointsB, converter_, samples, status);
+    if (status != STATUS_SUCCESS) return -1;
+    int32_t columns = symbol_.readRowIndicatorColumn(samples, leftIndicator, false, status);
+    if (status != STATUS_SUCCESS) columns = symbol_.readRowIndicatorColumn(samples, leftIndicator, true, status);
+    return columns;
+}
+
+void Pdf417DecoderState::readColumns(const cv::Mat& image, const std::vector<std::vector<cv::Point>>& lines,
+                                     bool reversed) {
+    const int32_t columns = symbol_.columns_;
+    if (columns <= 0) return;
+    // Every task writes its own column entry: the vectors must have their
+    // final size before the first task starts.
+    if (symbol_.codewordColumns_.size() != static_cast<size_t>(columns) ||
+        symbol_.columnSamplers_.size() != static_cast<size_t>(columns)) {
+        symbol_.sizeColumns();
+    }
+
+    ThreadPool* pool = ThreadPool::instance();
+    std::vector<CodewordColumnTaskPtr> tasks;
+    tasks.reserve(static_cast<size_t>(columns));
+    for (size_t i = 2; i <= static_cast<size_t>(columns) + 1 && i + 1 < lines.size(); ++i) {
+        const std::vector<cv::Point>* a = reversed ? &lines[i + 1] : &lines[i];
+        const std::vector<cv::Point>* b = reversed ? &lines[i] : &lines[i + 1];
+        const auto column = static_cast<uint8_t>(reversed ? static_cast<size_t>(columns) + 1 - i : i - 2);
+        // Pooled tasks sample with converters of their own: a converter's
+        // count is plain and must not be shared between threads.
+        PixelConverterPtr converter = pool != nullptr ? converter_->clone() : converter_;
+        tasks.push_back(CodewordColumnTaskPtr(new CodewordColumnTask(this, &image, a, b, converter, column)));
+    }
+
+    if (pool == nullptr) {
+        for (const CodewordColumnTaskPtr& task : tasks) task->run();
+        return;
+    }
+    std::vector<TaskHandle*> handles;
+    handles.reserve(tasks.size());
+    for (const CodewordColumnTaskPtr& task : tasks) handles.push_back(pool->enqueue(task.get()));
+    for (TaskHandle* handle : handles) {
+        // No handle: the pool is shutting down and the column stays unread.
+        if (handle == nullptr) continue;
+        handle->wait();
+        delete handle;
+    }
+}
+
+bool Pdf417DecoderState::decode(const cv::Mat& image, const std::vector<std::vector<cv::Point>>& lines,
+                                bool reversed, BarcodeResult& result, int& status, bool secondPass,
+                                bool singleImage) {
+    status = ERROR_STATUS_FAIL;
+    readColumns(image, lines, reversed);
+
+    Pdf417Symbol& symbol = symbol_;
+    if (uncertainScanning_ && symbol.countReadRows() == -1 && !symbol.codewordColumns_.empty()) {
+        // Columns of unequal length: cut each back towards the median length.
+        std::vector<int32_t> lengths;
+        lengths.reserve(symbol.codewordColumns_.size());
+        for (const CodewordList& list : symbol.codewordColumns_) {
+            lengths.push_back(static_cast<int32_t>(list.records_.size()) - list.countTrailingInvalid());
+        }
+        std::sort(lengths.begin(), lengths.end());
+        const int32_t median = lengths[lengths.size() / 2];
+        if (median < symbol.rows_) {
+            for (CodewordList& list : symbol.codewordColumns_) {
+                list.removeSurplusRowTriples(static_cast<unsigned>(median));
+            }
+        }
+    }
+
+    const int32_t readRows = symbol.countReadRows();
+    if (readRows == -1) return false;
+    // The geometry comes from the row indicators; nothing else can be a symbol.
+    if (symbol.ecLevel_ < 0 || symbol.ecLevel_ > 8 || symbol.columns_ < 1 || symbol.columns_ > 30 ||
+        symbol.rows_ < 1 || symbol.rows_ > 90 ||
+        symbol.codewordColumns_.size() != static_cast<size_t>(symbol.columns_)) {
+        return false;
+    }
+
+    result.data = BarcodeDataPtr(new BarcodeData());
+    const int32_t numEC = 1 << (symbol.ecLevel_ + 1);
+    bool decoded = false;
+    if (readRows >= symbol.rows_ - (numEC / symbol.columns_) / 2) {
+        decoded = decodeCertain(result);
+    } else if (uncertainScanning_) {
+        decoded = decodeUncertain(result, secondPass, singleImage);
+    }
+    if (decoded) status = STATUS_SUCCESS;
+    return decoded;
+}
+
+bool Pdf417DecoderState::decodeCertain(BarcodeResult& result) {
+    result.uncertain = false;
+    const Pdf417Symbol& symbol = symbol_;
+    const int32_t rows = symbol.rows_;
+    const int32_t columns = symbol.columns_;
+    const int32_t numEC = 1 << (symbol.ecLevel_ + 1);
+
+    size_t erasureCount = 0;
+    for (const CodewordList& list : symbol.codewordColumns_) erasureCount += static_cast<size_t>(list.countInvalid());
+    std::vector<int32_t> received(static_cast<size_t>(rows) * static_cast<size_t>(columns), 0);
+    std::vector<int32_t> erasures(erasureCount, 0);
+    size_t nextErasure = 0;
+    for (int32_t c = 0; c < columns; ++c) {
+        const std::vector<CodewordRecord>& records = symbol.codewordColumns_[static_cast<size_t>(c)].records_;
+        if (records.size() > static_cast<size_t>(rows)) {
+            logMessage(LOG_ERROR, 0, "Pdf417Symbol.cpp", 203, "PDF417: We have a block with wrong number of rows!");
+            return false;
+        }
+        for (size_t j = 0; j < records.size(); ++j) {
+            const int32_t position = columns * static_cast<int32_t>(j) + c;
+            if (records[j].invalid_) {
+                if (nextErasure >= erasures.size()) {
+                    logMessage(LOG_ERROR, 0, "Pdf417Symbol.cpp", 216, "PDF417: We have too big number of erasures!");
+                    return false;
+                }
+                erasures[nextErasure++] = position;
+            } else {
+                received[static_cast<size_t>(position)] = records[j].value_;
+            }
+        }
+    }
+
+    if (symbol.ecLevel_ + 1 > 9) return false;
+    if (static_cast<int64_t>(erasureCount) + 2 * kReservedErrors[symbol.ecLevel_ + 1] > numEC - 2) return false;
+    if (!Pdf417ErrorCorrection::correct(received, numEC, erasures)) return false;
+    if (std::any_of(received.begin(), received.end(), [](int32_t v) { return v < 0; })) return false;
+
+    int status = STATUS_SUCCESS;
+    DecodedBitStreamParser::decode(received, result, status);
+    return status == STATUS_SUCCESS;
+}
+
+bool Pdf417DecoderState::decodeUncertain(BarcodeResult& result, bool secondPass, bool singleImage) {
+    result.uncertain = true;
+    const Pdf417Symbol& symbol = symbol_;
+    const int32_t columns = symbol.columns_;
+    const std::vector<CodewordList>& lists = symbol.codewordColumns_;
+    if (lists.empty() || lists[0].records_.empty() || lists[0].records_[0].value_ == -1) return false;
+    const int32_t length = lists[0].records_[0].value_;
+
+    // Row by row, up to the length the descriptor gives.
+    std::vector<int32_t> values;
+    const auto symbolRows = static_cast<int64_t>(std::ceil(static_cast<float>(length) / static_cast<float>(columns)));
+    bool complete = length <= 0;
+    for (int64_t j = 0; j < symbolRows && !complete; ++j) {
+        for (int32_t c = 0; c < columns; ++c) {
+            const std::vector<CodewordRecord>& records = lists[static_cast<size_t>(c)].records_;
+            if (static_cast<size_t>(j) >= records.size()) {
+                complete = true;
+                break;
+            }
+            values.push_back(records[static_cast<size_t>(j)].invalid_ ? -1 : records[static_cast<size_t>(j)].value_);
+            if (static_cast<int64_t>(values.size()) >= length) {
+                complete = true;
+                break;
+            }
+        }
+    }
+
+    std::vector<int32_t> codewords;
+    int status = STATUS_SUCCESS;
+    CodewordVotes* votes = nullptr;
+    if (singleImage) {
+        if (values.empty()) return false;
+        const size_t n = values.size();
+        codewords.assign(n + 1, 0);
+        for (size_t k = 0; k < n; ++k) {
+            codewords[k] = values[k];
+            if (values[k] == -1) {
+                codewords[0] = static_cast<int32_t>(k);
+                break;
+            }
+        }
+        codewords[0] = std::min(codewords[0], static_cast<int32_t>(n));
+    } else {
+        votes = secondPass ? &secondPassVotes_ : &firstPassVotes_;
+        votes->addFrame(values);
+        votes->resolve(codewords, status);
+        if (status != STATUS_SUCCESS) return false;
+    }
+
+    DecodedBitStreamParser::decode(codewords, result, status);
+    if (status != STATUS_SUCCESS) return false;
+    if (votes != nullptr) {
+        firstPassVotes_.clear();
+        secondPassVotes_.clear();
+    }
+    return true;
+}
+
+} // namespace scandor

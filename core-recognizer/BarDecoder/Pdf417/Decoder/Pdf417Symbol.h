@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "core-recognizer/BarDecoder/Pdf417/Decoder/CodewordList.h"
+#include "core-recognizer/BarDecoder/Pdf417/Decoder/CodewordSampler.h"
+
+namespace scandor {
+
+// The PDF417 symbol being assembled: geometry from the row indicators and
+// one codeword list (and one sampler) per data column.
+//
+// Column reading may run one column per worker thread: a column's reader
+// writes only its own entries of codewordColumns_ and columnSamplers_, which
+// are sized before any reader starts.
+class Pdf417Symbol {
+public:
+    Pdf417Symbol() = default;
+    Pdf417Symbol(const Pdf417Symbol&) = default;
+    Pdf417Symbol& operator=(const Pdf417Symbol&) = default;
+    virtual ~Pdf417Symbol() = default;
+
+    // Forgets the geometry and the columns; samplers, corrections and
+    // reversed_ stay.
+    void reset();
+
+    // Rows, data columns and level from the segment samples of one row
+    // indicator column. Returns the number of data columns, or -1 with
+    // status ERROR_STATUS_FAIL.
+    int32_t readRowIndicatorColumn(const std::vector<std::vector<uint8_t>>& samples, bool leftIndicator,
+                                   bool secondAttempt, int& status);
+
+    // Fills codewordColumns_[column] with rows_ records, top row first,
+    // invalid where a row was not read; status ERROR_STATUS_FAIL when the
+    // list does not come out with rows_ records (it stays as it is). No
+    // samples: nothing happens.
+    void readDataColumn(const std::vector<std::vector<uint8_t>>& samples, uint8_t column, bool secondAttempt,
+                        int& status);
+
+    // Rows read in all columns, or -1 when the columns are missing or of
+    // unequal length.
+    int32_t countReadRows() const;
+
+    // Brings codewordColumns_ and columnSamplers_ to columns_ entries; new
+    // samplers take sampler_'s corrections.
+    void sizeColumns();
+
+    CodewordSampler sampler_;
+    std::vector<CodewordSampler> columnSamplers_;
+    int32_t rows_ = -1;
+    int32_t columns_ = -1;
+    int32_t ecLevel_ = -1;
+    bool reversed_ = false;
+    CodewordList indicatorRows_;
+    std::vector<CodewordList> codewordColumns_;
+};
+
+// The value with the most votes, the smaller on equal counts, with its
+// count; (-1, -1) for no votes.
+std::pair<int32_t, int32_t> bestVotedValue(const std::map<int32_t, int32_t>& votes);
+
+} // namespace scandor

@@ -1,0 +1,109 @@
+// Cross-frame codeword votes.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core-recognizer/BarDecoder/Pdf417/Decoder/CodewordVotes.h"
+#include "core-utils/CoreUtils/ErrorStatus.h"
+
+namespace scandor {
+namespace {
+
+using Codewords = std::vector<int32_t>;
+
+struct Outcome {
+    int status;
+    Codewords out;
+    int32_t framesLeft;
+};
+
+Outcome vote(const std::vector<Codewords>& frames) {
+    CodewordVotes votes;
+    for (const Codewords& frame : frames) votes.addFrame(frame);
+    Outcome o{-1, {}, 0};
+    votes.resolve(o.out, o.status);
+    o.framesLeft = votes.frames_;
+    return o;
+}
+
+TEST(CodewordVotesTest, Resolve) {
+    const int FAIL = ERROR_STATUS_FAIL;
+    struct Case {
+        const char* name;
+        std::vector<Codewords> frames;
+        int status;
+        Codewords out; // when released
+    };
+    const Case cases[] = {
+        {"no frame", {}, FAIL, {}},
+        {"one frame", {{5, 10, 20}}, FAIL, {}},
+        {"two frames disagree", {{5, 10, 20, 30, 40}, {5, 10, 20, 31, 40}}, FAIL, {}},
+        {"two frames agree", {{5, 10, 20, 30, 40}, {5, 10, 20, 30, 40}}, 0, {5, 10, 20, 30, 40, 0}},
+        {"third frame settles it",
+         {{5, 10, 20, 30, 40}, {5, 10, 20, 31, 40}, {5, 10, 20, 31, 40}},
+         0,
+         {5, 10, 20, 31, 40, 0}},
+        {"two frames agreeing on an unread position", {{4, 1, -1, 3}, {4, 1, -1, 3}}, FAIL, {}},
+        {"two frames of different lengths", {{4, 1, 2, 3}, {4, 1, 2}}, FAIL, {}},
+        {"a value read beats -1", {{4, 1, -1, 3}, {4, 1, -1, 3}, {4, 1, 77, 3}}, 0, {4, 1, 77, 3, 0}},
+        {"equal counts: the smaller value", {{4, 1, 9, 3}, {4, 1, 8, 3}, {4, 1, -1, 3}}, 0, {4, 1, 8, 3, 0}},
+        {"never read: cut before it",
+         {{6, 1, 2, 3, -1, 5}, {6, 1, 2, 3, -1, 5}, {6, 1, 2, 3, -1, 5}},
+         0,
+         {4, 1, 2, 3, -1, 5, 0}},
+        {"descriptor beyond the positions", {{900, 1, 2, 3, 4, 5}, {900, 1, 2, 3, 4, 5}}, 0, {6, 1, 2, 3, 4, 5, 0}},
+        {"majority from the third frame on",
+         {{3, 1, 2}, {3, 1, 2}, {3, 7, 2}, {3, 7, 2}, {3, 7, 9}},
+         0,
+         {3, 7, 2, 0}},
+        // One frame misread the descriptor larger and added positions: those
+        // hold correction codewords, never data, even where a later position
+        // was not read at all.
+        {"a larger misread descriptor does not add data",
+         {{4, 10, 11, 12}, {4, 10, 11, 12}, {6, 10, 11, 12, 13, -1}},
+         0,
+         {4, 10, 11, 12, 13, -1, 0}},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = vote(c.frames);
+        EXPECT_EQ(o.status, c.status) << c.name;
+        if (c.status == 0) {
+            EXPECT_EQ(o.out, c.out) << c.name;
+            EXPECT_EQ(o.framesLeft, 0) << c.name << ": a released sequence clears the votes";
+        } else {
+            EXPECT_EQ(o.framesLeft, static_cast<int32_t>(c.frames.size())) << c.name << ": votes kept";
+        }
+    }
+}
+
+TEST(CodewordVotesTest, FailedResolveKeepsVotingUntilReleased) {
+    CodewordVotes votes;
+    Codewords out = {42};
+    int status = -1;
+    votes.addFrame({5, 10, 20, 30, 40});
+    votes.resolve(out, status);
+    EXPECT_EQ(status, ERROR_STATUS_FAIL);
+    EXPECT_EQ(out, Codewords{42});
+    votes.addFrame({5, 10, 20, 31, 40});
+    votes.resolve(out, status);
+    EXPECT_EQ(status, ERROR_STATUS_FAIL);
+    EXPECT_EQ(votes.positions_[3].size(), 2u);
+    votes.addFrame({5, 10, 20, 31, 40});
+    votes.resolve(out, status);
+    EXPECT_EQ(status, STATUS_SUCCESS);
+    EXPECT_EQ(out, (Codewords{5, 10, 20, 31, 40, 0}));
+    EXPECT_TRUE(votes.positions_.empty());
+
+    // Never voted on again.
+    votes.addFrame({5, 10, 20, 31, 40});
+    votes.resolve(out, status);
+    EXPECT_EQ(status, ERROR_STATUS_FAIL);
+    votes.clear();
+    EXPECT_EQ(votes.frames_, 0);
+    EXPECT_TRUE(votes.positions_.empty());
+    EXPECT_EQ(votes.minFrames_, 3);
+}
+
+} // namespace
+} // namespace scandor

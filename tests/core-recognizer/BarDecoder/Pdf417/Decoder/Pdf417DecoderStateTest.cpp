@@ -1,0 +1,546 @@
+// Symbol assembly: row indicators and data columns of zint-drawn symbols
+// read along column lines computed from their module grid, error correction
+// with erasures, and codeword votes across frames.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <opencv2/imgproc.hpp>
+
+#include "core-recognizer/BarDecoder/Pdf417/Decoder/Pdf417DecoderState.h"
+#include "core-utils/CoreUtils/ErrorStatus.h"
+#include "support/LogCapture.h"
+#include "support/Pdf417Geometry.h"
+#include "support/Symbols.h"
+
+namespace scandor {
+namespace {
+
+using test::ColumnLines;
+using test::Pdf417Drawing;
+
+const float kNoCorrections[2] = {0.0f, 0.0f};
+
+enum class Orientation {
+    Upright,   // lines from the start pattern
+    StopFirst, // lines from the stop pattern (decoded as reversed)
+    Turned,    // image turned by 180 degrees, lines from its left (the stop pattern)
+};
+
+struct View {
+    cv::Mat image;
+    ColumnLines lines;
+    bool reversed = false;
+};
+
+View viewOf(const Pdf417Drawing& d, Orientation orientation) {
+    switch (orientation) {
+    case Orientation::Upright:
+        return {d.image, d.lines, false};
+    case Orientation::StopFirst:
+        return {d.image, test::stopFirst(d.lines), true};
+    case Orientation::Turned: {
+        const Pdf417Drawing t = test::turned(d);
+        return {t.image, t.lines, true};
+    }
+    }
+    return {};
+}
+
+// Line k in the symbol's own order (0: start pattern's outer edge).
+const std::vector<cv::Point>& symbolLine(const View& v, size_t k) {
+    return v.reversed ? v.lines[v.lines.size() - 1 - k] : v.lines[k];
+}
+
+int32_t readIndicators(Pdf417DecoderState& state, const View& v, bool left, int& status) {
+    const size_t n = v.lines.size();
+    if (left) return state.readRowIndicators(v.image, true, kNoCorrections, symbolLine(v, 1), symbolLine(v, 2), status);
+    return state.readRowIndicators(v.image, false, kNoCorrections, symbolLine(v, n - 3), symbolLine(v, n - 2), status);
+}
+
+// One frame as the reader handles it: row indicators, then the decoding.
+bool readFrame(Pdf417DecoderState& state, const View& v, BarcodeResult& result, int& status, bool secondPass = false,
+               bool singleImage = false) {
+    if (readIndicators(state, v, true, status) <= 0) return false;
+    return state.decode(v.image, v.lines, v.reversed, result, status, secondPass, singleImage);
+}
+
+std::vector<int32_t> readDataCodewords(const Pdf417Symbol& symbol) {
+    std::vector<int32_t> out;
+    for (int32_t j = 0; j < symbol.rows_; ++j) {
+        for (const CodewordList& list : symbol.codewordColumns_) {
+            const size_t row = static_cast<size_t>(j);
+            out.push_back(row < list.records_.size() && !list.records_[row].invalid_ ? list.records_[row].value_ : -1);
+        }
+    }
+    return out;
+}
+
+TEST(Pdf417DecoderStateTest, ConstructionAndReset) {
+    Pdf417DecoderState state;
+    ASSERT_TRUE(state.converter_);
+    EXPECT_EQ(state.converter_->convert(255, 0, 0), (255 * 77) >> 8);
+    EXPECT_FALSE(state.uncertainScanning_);
+    EXPECT_EQ(state.symbol_.rows_, -1);
+    EXPECT_EQ(state.symbol_.columns_, -1);
+    EXPECT_EQ(state.symbol_.ecLevel_, -1);
+    EXPECT_EQ(state.firstPassVotes_.minFrames_, 3);
+    EXPECT_EQ(state.secondPassVotes_.frames_, 0);
+
+    PixelConverterPtr red(new PixelConverter(0, 0, 256, 0, 0, false, nullptr));
+    Pdf417DecoderState shared(red.get());
+    EXPECT_EQ(shared.converter_.get(), red.get());
+    EXPECT_EQ(red->refCount(), 2);
+
+    state.symbol_.rows_ = 9;
+    state.symbol_.columns_ = 2;
+    state.symbol_.ecLevel_ = 1;
+    state.symbol_.sizeColumns();
+    state.firstPassVotes_.addFrame({3, 1, 2});
+    state.secondPassVotes_.addFrame({3, 1, 2});
+    state.reset();
+    EXPECT_EQ(state.symbol_.rows_, -1);
+    EXPECT_EQ(state.symbol_.columns_, -1);
+    EXPECT_EQ(state.symbol_.ecLevel_, -1);
+    EXPECT_TRUE(state.symbol_.codewordColumns_.empty());
+    EXPECT_EQ(state.firstPassVotes_.frames_, 0);
+    EXPECT_TRUE(state.firstPassVotes_.positions_.empty());
+    EXPECT_EQ(state.secondPassVotes_.frames_, 0);
+    EXPECT_TRUE(state.secondPassVotes_.positions_.empty());
+}
+
+struct SymbolCase {
+    const char* data;
+    std::vector<std::string> args;
+    int moduleSize;
+};
+
+const SymbolCase kSymbols[] = {
+    {"Hello PDF417 world 1234567890", {"--cols=4", "--secure=2"}, 3},
+    {"Fewer columns, level 0", {"--cols=2", "--secure=0"}, 2},
+    {"Many columns: ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789 abcdefghijklmnopqrstuvwxyz", {"--cols=9", "--secure=4"}, 3},
+    {"\x01\x02\xff binary \x80 bytes", {"--cols=3", "--secure=3", "--binary"}, 4},
+    {"314159265358979323846264338327950288419716939937510", {"--cols=5", "--secure=1"}, 2},
+};
+
+TEST(Pdf417DecoderStateTest, ReadsTheRowIndicatorsOfDrawnSymbols) {
+    for (const SymbolCase& s : kSymbols) {
+        const Pdf417Drawing d = test::drawPdf417(s.data, s.args, s.moduleSize);
+        ASSERT_FALSE(d.image.empty());
+        for (Orientation o : {Orientation::Upright, Orientation::StopFirst, Orientation::Turned}) {
+            const View v = viewOf(d, o);
+            for (bool left : {true, false}) {
+                Pdf417DecoderState state;
+                int status = -1;
+                const std::string what = std::string(s.data) + " orientation " + std::to_string(static_cast<int>(o)) +
+                                         (left ? " left" : " right");
+                EXPECT_EQ(readIndicators(state, v, left, status), d.dataColumns) << what;
+                EXPECT_EQ(status, STATUS_SUCCESS) << what;
+                EXPECT_EQ(state.symbol_.rows_, d.rows) << what;
+                EXPECT_EQ(state.symbol_.ecLevel_, d.ecLevel) << what;
+                EXPECT_EQ(state.symbol_.reversed_, o == Orientation::Turned) << what;
+                EXPECT_EQ(state.symbol_.codewordColumns_.size(), static_cast<size_t>(d.dataColumns)) << what;
+            }
+        }
+    }
+}
+
+TEST(Pdf417DecoderStateTest, DecodesEveryCodewordOfUndamagedSymbols) {
+    for (const SymbolCase& s : kSymbols) {
+        const Pdf417Drawing d = test::drawPdf417(s.data, s.args, s.moduleSize);
+        ASSERT_FALSE(d.image.empty());
+        for (Orientation o : {Orientation::Upright, Orientation::StopFirst, Orientation::Turned}) {
+            const View v = viewOf(d, o);
+            Pdf417DecoderState state;
+            BarcodeResult result;
+            result.uncertain = true;
+            int status = -1;
+            const std::string what = std::string(s.data) + " orientation " + std::to_string(static_cast<int>(o));
+            EXPECT_TRUE(readFrame(state, v, result, status)) << what;
+            EXPECT_EQ(status, STATUS_SUCCESS) << what;
+            EXPECT_EQ(result.text, s.data) << what;
+            EXPECT_FALSE(result.uncertain) << what;
+            ASSERT_TRUE(result.data) << what;
+            EXPECT_FALSE(result.data->elements().empty()) << what;
+            EXPECT_EQ(readDataCodewords(state.symbol_), test::dataCodewords(d)) << what;
+        }
+    }
+}
+
+TEST(Pdf417DecoderStateTest, ColourImagesAreSampledThroughTheConverter) {
+    const Pdf417Drawing d = test::drawPdf417("Colour frames", {"--cols=3", "--secure=2"}, 3);
+    ASSERT_FALSE(d.image.empty());
+    for (const cv::Mat& image : {test::toBgr(d.image), test::toBgra(d.image)}) {
+        Pdf417DecoderState state;
+        BarcodeResult result;
+        int status = -1;
+        EXPECT_TRUE(readFrame(state, {image, d.lines, false}, result, status));
+        EXPECT_EQ(result.text, "Colour frames");
+    }
+}
+
+struct Damage {
+    const char* name;
+    std::vector<cv::Point> cells; // (data column, row) occluded; row -1 is the last
+    bool decodes;
+};
+
+TEST(Pdf417DecoderStateTest, CorrectsOcclusionsWithinCapacity) {
+    // Level 3: 16 correction codewords; erasures are corrected as errors, so
+    // up to 8 occluded codewords come back. The capacity test allows 10.
+    const std::string data = "Occluded: 0123456789 ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnop";
+    const Pdf417Drawing d = test::drawPdf417(data, {"--cols=4", "--secure=3"}, 3);
+    ASSERT_FALSE(d.image.empty());
+    ASSERT_GE(d.rows, 12);
+    const Damage cases[] = {
+        {"one codeword", {{1, 3}}, true},
+        {"a whole row", {{0, 5}, {1, 5}, {2, 5}, {3, 5}}, true},
+        {"one in every column", {{0, 2}, {1, 6}, {2, 9}, {3, 4}}, true},
+        {"bottom row", {{1, -1}, {2, -1}}, true},
+        {"eight codewords", {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {0, 6}, {1, 7}, {2, 8}, {3, 9}}, true},
+        // Within the capacity test (E + 2 x 2 <= 14) but beyond what the correction can do.
+        {"ten codewords", {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {0, 6}, {1, 7}, {2, 8}, {3, 9}, {0, 10}, {1, 10}}, false},
+        // Beyond capacity.
+        {"three rows", {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {0, 5}, {1, 5}, {2, 5}, {3, 5}, {0, 9}, {1, 9}, {2, 9}, {3, 9}},
+         false},
+    };
+    for (Damage c : cases) {
+        for (cv::Point& cell : c.cells) cell.y = cell.y < 0 ? d.rows + cell.y : cell.y;
+        cv::Mat image = d.image.clone();
+        // Grey: neither the next character's first bar nor the previous
+        // character's last space disappears with the codeword.
+        for (const cv::Point& cell : c.cells) image = test::occlude(image, test::cellRect(d, cell.y, cell.x), 128);
+        Pdf417DecoderState state;
+        BarcodeResult result;
+        int status = -1;
+        const bool decoded = readFrame(state, {image, d.lines, false}, result, status);
+        EXPECT_EQ(decoded, c.decodes) << c.name;
+        EXPECT_EQ(status, c.decodes ? STATUS_SUCCESS : ERROR_STATUS_FAIL) << c.name;
+        if (c.decodes) {
+            EXPECT_EQ(result.text, data) << c.name;
+        }
+        // Every occluded codeword is an erasure, every other one read.
+        std::vector<int32_t> expected = test::dataCodewords(d);
+        for (const cv::Point& cell : c.cells) expected[static_cast<size_t>(cell.y * d.dataColumns + cell.x)] = -1;
+        EXPECT_EQ(readDataCodewords(state.symbol_), expected) << c.name;
+    }
+}
+
+// A symbol's columns filled with the given codewords (row-major), without any image.
+void fillColumns(Pdf417DecoderState& state, int32_t rows, int32_t columns, int32_t level,
+                 const std::vector<int32_t>& codewords) {
+    Pdf417Symbol& symbol = state.symbol_;
+    symbol.rows_ = rows;
+    symbol.columns_ = columns;
+    symbol.ecLevel_ = level;
+    symbol.sizeColumns();
+    for (int32_t c = 0; c < columns; ++c) {
+        std::vector<CodewordRecord>& records = symbol.codewordColumns_[static_cast<size_t>(c)].records_;
+        records.clear();
+        for (int32_t j = 0; j < rows; ++j) {
+            CodewordRecord r;
+            const size_t i = static_cast<size_t>(j * columns + c);
+            r.value_ = i < codewords.size() ? codewords[i] : 0;
+            r.cluster_ = 3 * (j % 3);
+            r.support_ = 5;
+            if (r.value_ < 0) r.markInvalid();
+            records.push_back(r);
+        }
+    }
+}
+
+bool decodeColumns(Pdf417DecoderState& state, BarcodeResult& result, int& status, bool secondPass = false,
+                   bool singleImage = false) {
+    return state.decode(cv::Mat(), {}, false, result, status, secondPass, singleImage);
+}
+
+TEST(Pdf417DecoderStateTest, RowsReadDecideBetweenCorrectionAndUncertainDecoding) {
+    struct Case {
+        int32_t rows, columns, level, readRows;
+        bool certain;
+    };
+    const Case cases[] = {
+        {10, 4, 2, 9, true}, // 10 - (8 / 4) / 2 = 9
+        {10, 4, 2, 8, false},
+        {20, 2, 5, 4, true}, // 20 - (64 / 2) / 2 = 4
+        {20, 2, 5, 3, false},
+        {10, 3, 2, 9, true}, // (8 / 3) / 2 = 1
+        {30, 1, 0, 29, true},
+        {30, 1, 0, 28, false},
+    };
+    for (const Case& c : cases) {
+        Pdf417DecoderState state;
+        state.uncertainScanning_ = true;
+        std::vector<int32_t> codewords(static_cast<size_t>(c.rows * c.columns), 1);
+        for (size_t i = static_cast<size_t>(c.readRows * c.columns); i < codewords.size(); ++i) codewords[i] = -1;
+        fillColumns(state, c.rows, c.columns, c.level, codewords);
+        BarcodeResult result;
+        result.uncertain = c.certain;
+        int status = -1;
+        decodeColumns(state, result, status);
+        EXPECT_EQ(result.uncertain, !c.certain) << c.rows << "x" << c.columns << " level " << c.level << " read "
+                                                << c.readRows;
+        EXPECT_TRUE(result.data);
+
+        // Without uncertain scanning too few rows fail before anything is set.
+        state.uncertainScanning_ = false;
+        fillColumns(state, c.rows, c.columns, c.level, codewords);
+        BarcodeResult plain;
+        decodeColumns(state, plain, status);
+        if (!c.certain) {
+            EXPECT_EQ(status, ERROR_STATUS_FAIL);
+            EXPECT_FALSE(plain.uncertain);
+        }
+    }
+}
+
+TEST(Pdf417DecoderStateTest, ErasuresWithinTheCapacityTable) {
+    // Text Compaction of "AA" is codeword 0: erasing such positions leaves
+    // nothing to correct, so the capacity test alone decides.
+    const std::string data(250, 'A');
+    struct Case {
+        int level;
+        int erasures;
+        bool decodes;
+    };
+    const Case cases[] = {
+        {0, 0, true}, {0, 1, false},    // 2 correction codewords, T[1] = 0
+        {2, 4, true}, {2, 5, false},    // 8, T[3] = 1
+        {6, 118, true}, {6, 119, false}, // 128, T[7] = 4
+    };
+    for (const Case& c : cases) {
+        const Pdf417Drawing d = test::drawPdf417(data, {"--cols=10", "--secure=" + std::to_string(c.level)}, 1);
+        ASSERT_FALSE(d.modules.empty());
+        ASSERT_EQ(d.ecLevel, c.level);
+        std::vector<int32_t> codewords = test::dataCodewords(d);
+        int erased = 0;
+        for (size_t i = 1; i < codewords.size() && erased < c.erasures; ++i) {
+            if (codewords[i] == 0) {
+                codewords[i] = -1;
+                ++erased;
+            }
+        }
+        ASSERT_EQ(erased, c.erasures);
+        Pdf417DecoderState state;
+        fillColumns(state, d.rows, d.dataColumns, d.ecLevel, codewords);
+        BarcodeResult result;
+        int status = -1;
+        EXPECT_EQ(decodeColumns(state, result, status), c.decodes) << "level " << c.level << " erasures " << c.erasures;
+        EXPECT_EQ(status, c.decodes ? STATUS_SUCCESS : ERROR_STATUS_FAIL);
+        if (c.decodes) {
+            EXPECT_EQ(result.text, data);
+        }
+    }
+}
+
+TEST(Pdf417DecoderStateTest, FailsWithoutAUsableSymbol) {
+    const Pdf417Drawing d = test::drawPdf417("Failures", {"--cols=3", "--secure=2"}, 3);
+    ASSERT_FALSE(d.image.empty());
+    struct Case {
+        const char* name;
+        ColumnLines lines;
+    };
+    ColumnLines outside = d.lines;
+    for (cv::Point& p : outside[3]) p.x += d.image.cols;
+    ColumnLines shortened = d.lines;
+    for (std::vector<cv::Point>& line : shortened) line.resize(line.size() / 2); // the bottom half unread
+    const Case cases[] = {
+        {"no lines", {}},
+        {"too few lines", ColumnLines(d.lines.begin(), d.lines.begin() + 4)},
+        {"a line outside the image", outside},
+        {"upper half only", shortened},
+    };
+    for (const Case& c : cases) {
+        Pdf417DecoderState state;
+        int status = -1;
+        ASSERT_EQ(readIndicators(state, {d.image, d.lines, false}, true, status), d.dataColumns);
+        BarcodeResult result;
+        EXPECT_FALSE(state.decode(d.image, c.lines, false, result, status, false, false)) << c.name;
+        EXPECT_EQ(status, ERROR_STATUS_FAIL) << c.name;
+    }
+
+    // Nothing read yet.
+    Pdf417DecoderState state;
+    BarcodeResult result;
+    int status = -1;
+    EXPECT_FALSE(state.decode(d.image, d.lines, false, result, status, false, false));
+    EXPECT_EQ(status, ERROR_STATUS_FAIL);
+    EXPECT_FALSE(result.data);
+    EXPECT_EQ(state.readRowIndicators(d.image, true, kNoCorrections, {}, d.lines[3], status), -1);
+    EXPECT_EQ(status, ERROR_STATUS_FAIL);
+}
+
+TEST(Pdf417DecoderStateTest, UncertainSingleImageStopsAtTheFirstUnreadCodeword) {
+    // Descriptor 7 over 3 columns: rows 0..2, seven values, the fourth unread.
+    Pdf417DecoderState state;
+    state.uncertainScanning_ = true;
+    fillColumns(state, 10, 3, 2, {7, 900, 1, -1, 5, 6, 7, 8, 9});
+    for (CodewordList& list : state.symbol_.codewordColumns_) list.records_.resize(3);
+    BarcodeResult result;
+    int status = -1;
+    EXPECT_TRUE(decodeColumns(state, result, status, false, true));
+    EXPECT_EQ(status, STATUS_SUCCESS);
+    EXPECT_EQ(result.text, "AB"); // 900 latch, then A B: the array was (3, 900, 1, -1, 0, 0, 0, 0)
+    EXPECT_TRUE(result.uncertain);
+    EXPECT_EQ(state.firstPassVotes_.frames_, 0); // a single image is not voted
+
+    // The same frame voted: one frame never decodes.
+    EXPECT_FALSE(decodeColumns(state, result, status));
+    EXPECT_EQ(status, ERROR_STATUS_FAIL);
+    EXPECT_EQ(state.firstPassVotes_.frames_, 1);
+
+    // No length descriptor.
+    fillColumns(state, 10, 3, 2, {-1, 900, 1, 4, 5, 6, 7, 8, 9});
+    for (CodewordList& list : state.symbol_.codewordColumns_) list.records_.resize(3);
+    EXPECT_FALSE(decodeColumns(state, result, status, false, true));
+}
+
+// Frames of one symbol whose bottom rows (correction codewords only) are
+// hidden, so that too few rows are read for error correction, each with
+// one data codeword hidden in another place.
+struct VoteFixture {
+    std::string data = "Votes across frames 12345";
+    Pdf417Drawing d;
+    std::vector<cv::Mat> frames;
+
+    VoteFixture() {
+        d = test::drawPdf417(data, {"--cols=4", "--secure=5"}, 3);
+        if (d.image.empty()) return;
+        const cv::Point hidden[3] = {{0, 1}, {2, 2}, {1, 3}}; // (column, row)
+        for (const cv::Point& cell : hidden) {
+            cv::Mat image = test::occlude(d.image, test::rowsRect(d, 8, d.rows - 1));
+            frames.push_back(test::occlude(image, test::cellRect(d, cell.y, cell.x)));
+        }
+    }
+};
+
+TEST(Pdf417DecoderStateTest, FramesThatFailAloneDecodeThroughTheVotes) {
+    VoteFixture f;
+    ASSERT_EQ(f.frames.size(), 3u);
+    ASSERT_EQ(f.d.ecLevel, 5);
+    ASSERT_GE(f.d.rows, 13);
+
+    // None decodes alone: not corrected, and its single-image text is cut short.
+    for (const cv::Mat& frame : f.frames) {
+        Pdf417DecoderState state;
+        BarcodeResult result;
+        int status = -1;
+        EXPECT_FALSE(readFrame(state, {frame, f.d.lines, false}, result, status));
+        state.uncertainScanning_ = true;
+        readFrame(state, {frame, f.d.lines, false}, result, status, false, true);
+        EXPECT_NE(result.text, f.data);
+        EXPECT_EQ(state.symbol_.countReadRows(), 8);
+    }
+
+    Pdf417DecoderState state;
+    state.uncertainScanning_ = true;
+    for (size_t i = 0; i < f.frames.size(); ++i) {
+        BarcodeResult result;
+        int status = -1;
+        const bool decoded = readFrame(state, {f.frames[i], f.d.lines, false}, result, status);
+        if (i + 1 < f.frames.size()) {
+            EXPECT_FALSE(decoded) << "frame " << i;
+            EXPECT_EQ(status, ERROR_STATUS_FAIL);
+            EXPECT_EQ(state.firstPassVotes_.frames_, static_cast<int32_t>(i + 1));
+        } else {
+            EXPECT_TRUE(decoded);
+            EXPECT_EQ(status, STATUS_SUCCESS);
+            EXPECT_EQ(result.text, f.data);
+            EXPECT_TRUE(result.uncertain);
+        }
+    }
+    EXPECT_EQ(state.firstPassVotes_.frames_, 0);
+    EXPECT_TRUE(state.firstPassVotes_.positions_.empty());
+}
+
+TEST(Pdf417DecoderStateTest, VotesOfTheTwoPassesAndTheirReset) {
+    VoteFixture f;
+    ASSERT_EQ(f.frames.size(), 3u);
+    Pdf417DecoderState state;
+    state.uncertainScanning_ = true;
+    BarcodeResult result;
+    int status = -1;
+
+    // Two frames that agree everywhere release their sequence at once.
+    const cv::Mat bottomHidden = test::occlude(f.d.image, test::rowsRect(f.d, 8, f.d.rows - 1));
+    EXPECT_FALSE(readFrame(state, {bottomHidden, f.d.lines, false}, result, status));
+    EXPECT_TRUE(readFrame(state, {bottomHidden, f.d.lines, false}, result, status));
+    EXPECT_EQ(result.text, f.data);
+
+    // reset empties both lists.
+    readFrame(state, {f.frames[0], f.d.lines, false}, result, status);
+    readFrame(state, {f.frames[1], f.d.lines, false}, result, status, true);
+    EXPECT_EQ(state.firstPassVotes_.frames_, 1);
+    EXPECT_EQ(state.secondPassVotes_.frames_, 1);
+    state.reset();
+    EXPECT_EQ(state.firstPassVotes_.frames_, 0);
+    EXPECT_EQ(state.secondPassVotes_.frames_, 0);
+    EXPECT_TRUE(state.firstPassVotes_.positions_.empty());
+    EXPECT_TRUE(state.secondPassVotes_.positions_.empty());
+
+    // A decoding from the second pass's votes also empties the first pass's.
+    readFrame(state, {f.frames[0], f.d.lines, false}, result, status);
+    EXPECT_EQ(state.firstPassVotes_.frames_, 1);
+    bool decoded = false;
+    for (const cv::Mat& frame : f.frames) decoded = readFrame(state, {frame, f.d.lines, false}, result, status, true);
+    EXPECT_TRUE(decoded);
+    EXPECT_EQ(result.text, f.data);
+    EXPECT_EQ(state.firstPassVotes_.frames_, 0);
+    EXPECT_EQ(state.secondPassVotes_.frames_, 0);
+
+    // A certain decoding leaves the votes alone.
+    readFrame(state, {f.frames[0], f.d.lines, false}, result, status);
+    EXPECT_TRUE(readFrame(state, {f.d.image, f.d.lines, false}, result, status));
+    EXPECT_FALSE(result.uncertain);
+    EXPECT_EQ(state.firstPassVotes_.frames_, 1);
+}
+
+TEST(Pdf417DecoderStateTest, UnequalColumnsAreCutBackWithUncertainScanning) {
+    // The top six rows read; column 1 took a stray row for a row three
+    // further down and holds two placeholders and the stray row on top.
+    const std::string data = "Unequal columns";
+    const Pdf417Drawing d = test::drawPdf417(data, {"--cols=3", "--secure=4"}, 1);
+    ASSERT_FALSE(d.modules.empty());
+    ASSERT_GT(d.rows, 9);
+    auto columns = [&](Pdf417DecoderState& state) {
+        fillColumns(state, d.rows, d.dataColumns, d.ecLevel, test::dataCodewords(d));
+        for (CodewordList& list : state.symbol_.codewordColumns_) list.records_.resize(6);
+        std::vector<CodewordRecord>& records = state.symbol_.codewordColumns_[1].records_;
+        CodewordRecord stray = records[3];
+        stray.value_ = 77;
+        stray.support_ = 1;
+        CodewordRecord placeholder;
+        placeholder.markInvalid();
+        records.insert(records.begin() + 3, {placeholder, placeholder, stray});
+    };
+
+    Pdf417DecoderState state;
+    columns(state);
+    BarcodeResult result;
+    int status = -1;
+    EXPECT_FALSE(decodeColumns(state, result, status));
+    EXPECT_FALSE(result.data); // failed before the result was touched
+
+    state.uncertainScanning_ = true;
+    columns(state);
+    EXPECT_TRUE(decodeColumns(state, result, status, false, true));
+    EXPECT_EQ(state.symbol_.countReadRows(), 6);
+    EXPECT_EQ(state.symbol_.codewordColumns_[1].records_[3].value_, test::dataCodewords(d)[10]);
+    EXPECT_EQ(result.text, data);
+    EXPECT_TRUE(result.uncertain);
+}
+
+TEST(Pdf417DecoderStateTest, LogsNothingOnTheWay) {
+    test::LogCapture log;
+    const Pdf417Drawing d = test::drawPdf417("Quiet", {"--cols=2", "--secure=1"}, 3);
+    Pdf417DecoderState state;
+    BarcodeResult result;
+    int status = -1;
+    EXPECT_TRUE(readFrame(state, {d.image, d.lines, false}, result, status));
+    EXPECT_TRUE(log.entries().empty());
+}
+
+} // namespace
+} // namespace scandor

@@ -1,0 +1,63 @@
+#pragma once
+// Axis-aligned PDF417 symbols drawn by zint, with the column lines a
+// detector would find computed from the known module grid, so that the
+// decoder can be driven without the detector.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <opencv2/core.hpp>
+
+namespace scandor::test {
+
+using ColumnLines = std::vector<std::vector<cv::Point>>;
+
+struct Pdf417Drawing {
+    cv::Mat modules;    // one pixel per module, symbol rows 3 modules tall, no quiet zone
+    cv::Mat image;      // modules scaled by moduleSize inside a quiet zone of quietZone modules
+    int moduleSize = 0; // pixels per module
+    int quietZone = 0;  // modules
+    int rows = 0;
+    int dataColumns = 0;
+    int ecLevel = -1;
+    // Per symbol row: left row indicator, the data columns, right row indicator
+    // (read from the modules with the codeword table).
+    std::vector<std::vector<int32_t>> codewords;
+    // The dataColumns + 5 column lines from the start pattern's outer edge to
+    // the stop pattern's outer edge, each on the first pixel of the character
+    // to its right, one point per pixel row from the symbol's top to its bottom.
+    ColumnLines lines;
+};
+
+// Draws the symbol (zint -b 55 with `args`) at an integer module size.
+// Returns an empty drawing (and adds a test failure) when zint refuses.
+Pdf417Drawing drawPdf417(const std::string& data, const std::vector<std::string>& args = {}, int moduleSize = 3,
+                         int quietZone = 2);
+
+// The data codewords in row order (length descriptor first, indicators dropped).
+std::vector<int32_t> dataCodewords(const Pdf417Drawing& drawing);
+
+// Pixels of symbol row `row` in column `column` (-1: left row indicator,
+// dataColumns: right row indicator) of the drawing's image.
+cv::Rect cellRect(const Pdf417Drawing& drawing, int row, int column);
+// Pixels of symbol rows first..last (inclusive) across all codeword columns.
+cv::Rect rowsRect(const Pdf417Drawing& drawing, int first, int last);
+
+// The lines in the order a detector reports a symbol found from its stop
+// pattern: stop pattern first.
+ColumnLines stopFirst(const ColumnLines& lines);
+
+// The drawing turned by 180 degrees; its lines (stop pattern first, the
+// order of the image's left to right) mark each character's first bar in
+// the reading direction, points listed from the image top, i.e. from the
+// symbol's bottom row.
+Pdf417Drawing turned(const Pdf417Drawing& drawing);
+
+// Pixel values of one symbol character (the codeword of the given value
+// and cluster) as the segment across its column samples them: lengthened by
+// 3 + moduleSize pixels at both ends, light before the character and a
+// one-module bar (the next character's) right after it.
+std::vector<uint8_t> codewordSamples(int32_t value, int32_t cluster, int moduleSize = 3);
+
+} // namespace scandor::test
