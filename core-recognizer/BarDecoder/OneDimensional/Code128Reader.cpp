@@ -1,0 +1,314 @@
+#include "core-recognizer/BarDecoder/OneDimensional/Code128Reader.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+
+#include "core-utils/CoreUtils/ErrorStatus.h"
+
+namespace scandor {
+
+const uint8_t Code128Reader::kPatterns[kValueCount][6] = {
+    {2, 1, 2, 2, 2, 2}, {2, 2, 2, 1, 2, 2}, {2, 2, 2, 2, 2, 1}, {1, 2, 1, 2, 2, 3}, {1, 2, 1, 3, 2, 2},
+    {1, 3, 1, 2, 2, 2}, {1, 2, 2, 2, 1, 3}, {1, 2, 2, 3, 1, 2}, {1, 3, 2, 2, 1, 2}, {2, 2, 1, 2, 1, 3},
+    {2, 2, 1, 3, 1, 2}, {2, 3, 1, 2, 1, 2}, {1, 1, 2, 2, 3, 2}, {1, 2, 2, 1, 3, 2}, {1, 2, 2, 2, 3, 1},
+    {1, 1, 3, 2, 2, 2}, {1, 2, 3, 1, 2, 2}, {1, 2, 3, 2, 2, 1}, {2, 2, 3, 2, 1, 1}, {2, 2, 1, 1, 3, 2},
+    {2, 2, 1, 2, 3, 1}, {2, 1, 3, 2, 1, 2}, {2, 2, 3, 1, 1, 2}, {3, 1, 2, 1, 3, 1}, {3, 1, 1, 2, 2, 2},
+    {3, 2, 1, 1, 2, 2}, {3, 2, 1, 2, 2, 1}, {3, 1, 2, 2, 1, 2}, {3, 2, 2, 1, 1, 2}, {3, 2, 2, 2, 1, 1},
+    {2, 1, 2, 1, 2, 3}, {2, 1, 2, 3, 2, 1}, {2, 3, 2, 1, 2, 1}, {1, 1, 1, 3, 2, 3}, {1, 3, 1, 1, 2, 3},
+    {1, 3, 1, 3, 2, 1}, {1, 1, 2, 3, 1, 3}, {1, 3, 2, 1, 1, 3}, {1, 3, 2, 3, 1, 1}, {2, 1, 1, 3, 1, 3},
+    {2, 3, 1, 1, 1, 3}, {2, 3, 1, 3, 1, 1}, {1, 1, 2, 1, 3, 3}, {1, 1, 2, 3, 3, 1}, {1, 3, 2, 1, 3, 1},
+    {1, 1, 3, 1, 2, 3}, {1, 1, 3, 3, 2, 1}, {1, 3, 3, 1, 2, 1}, {3, 1, 3, 1, 2, 1}, {2, 1, 1, 3, 3, 1},
+    {2, 3, 1, 1, 3, 1}, {2, 1, 3, 1, 1, 3}, {2, 1, 3, 3, 1, 1}, {2, 1, 3, 1, 3, 1}, {3, 1, 1, 1, 2, 3},
+    {3, 1, 1, 3, 2, 1}, {3, 3, 1, 1, 2, 1}, {3, 1, 2, 1, 1, 3}, {3, 1, 2, 3, 1, 1}, {3, 3, 2, 1, 1, 1},
+    {3, 1, 4, 1, 1, 1}, {2, 2, 1, 4, 1, 1}, {4, 3, 1, 1, 1, 1}, {1, 1, 1, 2, 2, 4}, {1, 1, 1, 4, 2, 2},
+    {1, 2, 1, 1, 2, 4}, {1, 2, 1, 4, 2, 1}, {1, 4, 1, 1, 2, 2}, {1, 4, 1, 2, 2, 1}, {1, 1, 2, 2, 1, 4},
+    {1, 1, 2, 4, 1, 2}, {1, 2, 2, 1, 1, 4}, {1, 2, 2, 4, 1, 1}, {1, 4, 2, 1, 1, 2}, {1, 4, 2, 2, 1, 1},
+    {2, 4, 1, 2, 1, 1}, {2, 2, 1, 1, 1, 4}, {4, 1, 3, 1, 1, 1}, {2, 4, 1, 1, 1, 2}, {1, 3, 4, 1, 1, 1},
+    {1, 1, 1, 2, 4, 2}, {1, 2, 1, 1, 4, 2}, {1, 2, 1, 2, 4, 1}, {1, 1, 4, 2, 1, 2}, {1, 2, 4, 1, 1, 2},
+    {1, 2, 4, 2, 1, 1}, {4, 1, 1, 2, 1, 2}, {4, 2, 1, 1, 1, 2}, {4, 2, 1, 2, 1, 1}, {2, 1, 2, 1, 4, 1},
+    {2, 1, 4, 1, 2, 1}, {4, 1, 2, 1, 2, 1}, {1, 1, 1, 1, 4, 3}, {1, 1, 1, 3, 4, 1}, {1, 3, 1, 1, 4, 1},
+    {1, 1, 4, 1, 1, 3}, {1, 1, 4, 3, 1, 1}, {4, 1, 1, 1, 1, 3}, {4, 1, 1, 3, 1, 1}, {1, 1, 3, 1, 4, 1},
+    {1, 1, 4, 1, 3, 1}, {3, 1, 1, 1, 4, 1}, {4, 1, 1, 1, 3, 1}, {2, 1, 1, 4, 1, 2}, {2, 1, 1, 2, 1, 4},
+    {2, 1, 1, 2, 3, 2}, {2, 3, 3, 1, 1, 1},
+};
+
+namespace {
+
+enum CodeSet { SET_A, SET_B, SET_C };
+
+// Index of the sampled point at an edge position: add 0.5 and truncate,
+// kept on the line.
+size_t pointIndex(float position, size_t count) {
+    const float p = position + 0.5f;
+    if (!(p > 0.0f)) return 0;
+    const size_t i = p < static_cast<float>(count) ? static_cast<size_t>(p) : count;
+    return std::min(i, count - 1);
+}
+
+StartStopFinderPtr makeFinder(PixelConverterPtr converter) {
+    Code128StartStopFinder* finder = new Code128StartStopFinder(std::move(converter));
+    finder->characterElementLimit_ = 0.65;
+    finder->characterMeanLimit_ = 0.45;
+    finder->barWidthCorrection_ = 0;
+    finder->spaceWidthCorrection_ = 0;
+    return StartStopFinderPtr(finder);
+}
+
+} // namespace
+
+Code128Reader::Code128Reader(uint8_t minImageSide, PixelConverterPtr converter)
+    : OnedReader(makeFinder(converter), minImageSide, converter),
+      code128Finder_(static_cast<Code128StartStopFinder*>(finder_.get())) {}
+
+Code128Reader::~Code128Reader() = default;
+
+float Code128Reader::matchCharacter(const std::vector<float>& E, bool reversed, int& value, int& status) const {
+    value = -1;
+    if (E.size() < 7) {
+        status = ERROR_STATUS_FAIL;
+        return FLT_MAX;
+    }
+    const bool sevenEdges = E.size() == 7;
+    const double elementLimit = code128Finder_->characterElementLimit_;
+    const float corrections[2] = {code128Finder_->barWidthCorrection_, code128Finder_->spaceWidthCorrection_};
+
+    // The six widths in modules, corrected, in symbol order: once for the
+    // usual offset 0 and once for a stop read backwards (offset 1).
+    float modules[2][6] = {};
+    for (size_t o = 0; o < 2; ++o) {
+        if (o == 1 && (!reversed || sevenEdges)) break;
+        const float total = E[o + 6] - E[o];
+        for (size_t j = 0; j < 6; ++j) {
+            const float w = reversed ? E[o + 6 - j] - E[o + 5 - j] : E[o + j + 1] - E[o + j];
+            // The corrections are in modules: subtract them from the width in modules.
+            modules[o][j] = w / total * 11.0f - corrections[j % 2];
+        }
+    }
+
+    float best = FLT_MAX;
+    int bestValue = -1;
+    for (int i = 0; i < kValueCount; ++i) {
+        // Read backwards, the stop begins with its final bar: it needs an eighth edge.
+        if (i == kStop && reversed && sevenEdges) continue;
+        const size_t o = i == kStop && reversed ? 1 : 0;
+        float sum = 0;
+        bool within = true;
+        for (size_t j = 0; j < 6; ++j) {
+            const float d = std::fabs(modules[o][j] - static_cast<float>(kPatterns[i][j]));
+            if (!(static_cast<double>(d) <= elementLimit)) {
+                within = false;
+                break;
+            }
+            sum += d;
+        }
+        if (!within) continue;
+        const float score = sum / 6.0f;
+        if (score < best) {
+            best = score;
+            bestValue = i;
+        }
+    }
+    value = bestValue;
+    status = bestValue >= 0 && static_cast<double>(best) < code128Finder_->characterMeanLimit_ ? STATUS_SUCCESS
+                                                                                              : ERROR_STATUS_FAIL;
+    return best;
+}
+
+LocatedCharacter Code128Reader::locateCharacter(const std::vector<cv::Point>& P, const std::vector<float>& E,
+                                                int value) const {
+    LocatedCharacter c;
+    c.votes = 1;
+    c.deviation = 0;
+    c.value = value;
+    if (P.empty() || E.empty()) return c;
+    // The stop ends with its final bar, the eighth edge; a line that saw
+    // only seven edges ends it at the seventh, after its first 11 modules.
+    size_t k = 6;
+    float modules = 11.0f;
+    if (value == kStop && E.size() > 7) {
+        k = 7;
+        modules = 13.0f;
+    }
+    k = std::min(k, E.size() - 1);
+    const cv::Point& a = P[pointIndex(E[0], P.size())];
+    const cv::Point& b = P[pointIndex(E[k], P.size())];
+    c.x1 = a.x;
+    c.y1 = a.y;
+    c.x2 = b.x;
+    c.y2 = b.y;
+    const double dx = static_cast<double>(b.x) - a.x;
+    const double dy = static_cast<double>(b.y) - a.y;
+    c.moduleSize = static_cast<float>(std::sqrt(dx * dx + dy * dy)) / modules;
+    return c;
+}
+
+void Code128Reader::readCharacterValues(const cv::Mat& image, const PatternHits& hits, std::vector<int>& values,
+                                        int& status, cv::Mat* debugImage) {
+    values.clear();
+    if (!hits.selected) {
+        status = ERROR_STATUS_FAIL;
+        return;
+    }
+    const FoundPattern& pattern = *hits.selected;
+    const bool backward = !pattern.isStart;
+
+    CharacterReadFlags flags;
+    flags.startsAtStopEdge = backward;
+    flags.traverseBackward = backward;
+    flags.extractBackward = backward;
+    flags.matchReversed = backward;
+    flags.alternateEdgeSet = false;
+
+    float x = backward ? pattern.x2 : pattern.x1;
+    float y = backward ? pattern.y2 : pattern.y1;
+    float moduleSize = finder_->moduleSize(hits);
+
+    code128Finder_->barWidthCorrection_ = hits.barCorrection;
+    code128Finder_->spaceWidthCorrection_ = hits.spaceCorrection;
+    EdgeTraceParams params;
+    makeEdgeTraceParams(pattern, params, moduleSize);
+
+    const size_t maxCharacters = static_cast<size_t>(maxCharactersPerRow(image));
+    bool restarted = false;
+    for (;;) {
+        // No symbol that fits the image has more characters: the row lost its way.
+        if (values.size() >= maxCharacters) {
+            status = ERROR_STATUS_INCOMPLETE_BARCODE;
+            return;
+        }
+        drawDebugMark(debugImage, hits, x, y);
+        LocatedCharacter character;
+        readCharacter(image, x, y, moduleSize, params, flags, character, status);
+        if (status == ERROR_STATUS_INCOMPLETE_BARCODE) {
+            if (restarted) return;
+            restarted = true;
+            flags.alternateEdgeSet = true;
+            continue;
+        }
+        if (status != STATUS_SUCCESS) return;
+
+        values.push_back(character.value);
+        flags.startsAtStopEdge = false;
+        if (!backward && character.value == kStop) {
+            status = STATUS_SUCCESS;
+            return;
+        }
+        if (backward && character.value >= kStartA && character.value <= kStartC) {
+            std::reverse(values.begin(), values.end());
+            status = STATUS_SUCCESS;
+            return;
+        }
+        // A character that ends where it began would be read again and again.
+        if (character.x2 == static_cast<int>(std::lround(x)) && character.y2 == static_cast<int>(std::lround(y))) {
+            status = ERROR_STATUS_INCOMPLETE_BARCODE;
+            return;
+        }
+        x = static_cast<float>(character.x2);
+        y = static_cast<float>(character.y2);
+        moduleSize = character.moduleSize;
+    }
+}
+
+void Code128Reader::decodeText(const std::vector<int>& v, std::string& text, int& status) const {
+    text.clear();
+    const size_t n = v.size();
+    if (n < 3) {
+        status = ERROR_STATUS_FAIL;
+        return;
+    }
+    if (v[n - 1] != kStop || v[0] < kStartA || v[0] > kStartC) {
+        status = ERROR_STATUS_PDF417_INVALID;
+        return;
+    }
+
+    CodeSet set = v[0] == kStartA ? SET_A : v[0] == kStartB ? SET_B : SET_C;
+    int64_t sum = v[0];
+    int64_t weight = 0;
+    bool shifted = false;      // this value is read in the other of sets A and B
+    CodeSet beforeShift = set; // the set to return to after it
+    bool lastAppended = false;
+
+    for (size_t k = 1; k < n; ++k) {
+        const int value = v[k];
+        // Only symbol values can appear; a start in the middle ends the row.
+        if (value < 0 || value >= kValueCount || (value >= kStartA && value <= kStartC)) {
+            text.clear();
+            status = ERROR_STATUS_PDF417_INVALID;
+            return;
+        }
+        if (value != kStop) {
+            weight += 1;
+            sum += weight * value;
+        }
+
+        const size_t before = text.size();
+        bool shiftNext = false;
+        CodeSet next = set;
+        switch (set) {
+        case SET_A:
+            if (value < 64) {
+                text.push_back(static_cast<char>(value + 32));
+            } else if (value < 96) {
+                text.push_back(static_cast<char>(value - 64));
+            } else if (value == kShift) {
+                shiftNext = true;
+            } else if (value == kCodeC) {
+                next = SET_C;
+            } else if (value == kCodeB) {
+                next = SET_B;
+            }
+            break;
+        case SET_B:
+            if (value < 96) {
+                text.push_back(static_cast<char>(value + 32));
+            } else if (value == kShift) {
+                shiftNext = true;
+            } else if (value == kCodeC) {
+                next = SET_C;
+            } else if (value == kCodeA) {
+                next = SET_A;
+            }
+            break;
+        case SET_C:
+            if (value < 100) {
+                text.push_back(static_cast<char>('0' + value / 10));
+                text.push_back(static_cast<char>('0' + value % 10));
+            } else if (value == kCodeB) {
+                next = SET_B;
+            } else if (value == kCodeA) {
+                next = SET_A;
+            }
+            break;
+        }
+
+        if (shifted) {
+            // A SHIFT covers exactly one value; a SHIFT or a set change in
+            // that place (never in a well-formed symbol) is ignored.
+            set = beforeShift;
+            shifted = false;
+        } else if (shiftNext) {
+            beforeShift = set;
+            set = set == SET_A ? SET_B : SET_A;
+            shifted = true;
+        } else {
+            set = next;
+        }
+        if (value != kStop) lastAppended = text.size() != before;
+    }
+
+    const int64_t check = v[n - 2];
+    if ((sum - weight * check) % 103 != check) {
+        text.clear();
+        status = ERROR_STATUS_PDF417_INVALID;
+        return;
+    }
+    if (lastAppended) {
+        const size_t remove = std::min<size_t>(set == SET_C ? 2 : 1, text.size());
+        text.erase(text.size() - remove);
+    }
+    status = text.empty() ? ERROR_STATUS_FAIL : STATUS_SUCCESS;
+}
+
+} // namespace scandor
