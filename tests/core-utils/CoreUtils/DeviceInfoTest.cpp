@@ -8,26 +8,14 @@
 #include "core-utils/CoreUtils/DeviceInfo.h"
 #include "core-utils/CoreUtils/DeviceNames.h"
 #include "platform/AndroidLog.h"
+#include "support/Json.h"
 #include "support/LogCapture.h"
 
 namespace scandor {
 namespace {
 
-rapidjson::Document parse(const std::string& json) {
-    rapidjson::Document document;
-    document.Parse(json.c_str(), json.size());
-    EXPECT_FALSE(document.HasParseError()) << json;
-    return document;
-}
-
-std::string toJsonText(const JsonSerializable& object) {
-    rapidjson::StringBuffer buffer;
-    JsonWriter writer(buffer);
-    ErrorStatus status = ERROR_STATUS_FAIL;
-    object.toJson(writer, status);
-    EXPECT_EQ(status, STATUS_SUCCESS);
-    return buffer.GetString();
-}
+using test::parseJson;
+using test::toJsonText;
 
 DeviceInfo sampleDevice() {
     DeviceInfo device;
@@ -82,7 +70,7 @@ TEST(DeviceInfo, ToJsonWritesEveryFieldInOrderAndReadsBack) {
     DeviceInfo copy;
     ErrorStatus status = ERROR_STATUS_FAIL;
     test::LogCapture log;
-    copy.fromJson(parse(json), status);
+    copy.fromJson(parseJson(json), status);
     EXPECT_EQ(status, STATUS_SUCCESS);
     EXPECT_TRUE(log.entries().empty());
     EXPECT_EQ(toJsonText(copy), json);
@@ -179,7 +167,7 @@ TEST(DeviceInfo, FromJsonReadsEveryMemberWhateverTheEarlierOnesGave) {
         device.osVersion = "old version";
         device.data->map_["kept"] = "1";
         if (c.json.find("\"data\":{") != std::string::npos) device.data->map_.clear();
-        auto document = parse(c.json);
+        auto document = parseJson(c.json);
         test::LogCapture log;
         ErrorStatus status = ERROR_STATUS_FAIL;
         device.fromJson(document, status);
@@ -193,7 +181,7 @@ TEST(DeviceInfo, NotAnObjectIsLoggedWithItsOwnTag) {
     DeviceInfo device;
     test::LogCapture log;
     ErrorStatus status = STATUS_SUCCESS;
-    device.fromJson(parse("42"), status);
+    device.fromJson(parseJson("42"), status);
     auto entries = log.entries();
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].priority, ANDROID_LOG_ERROR);
@@ -204,7 +192,7 @@ TEST(DeviceInfo, FromJsonGivesAClearedMapANewOne) {
     DeviceInfo device;
     device.data = nullptr;
     ErrorStatus status = ERROR_STATUS_FAIL;
-    device.fromJson(parse(kComplete), status);
+    device.fromJson(parseJson(kComplete), status);
     EXPECT_EQ(status, STATUS_SUCCESS);
     ASSERT_TRUE(device.data);
     EXPECT_EQ(device.data->refCount(), 1);

@@ -5,17 +5,13 @@
 
 #include "core-utils/CoreUtils/JsonSerializable.h"
 #include "platform/AndroidLog.h"
+#include "support/Json.h"
 #include "support/LogCapture.h"
 
 namespace scandor {
 namespace {
 
-rapidjson::Document parse(const std::string& json) {
-    rapidjson::Document document;
-    document.Parse(json.c_str(), json.size());
-    EXPECT_FALSE(document.HasParseError()) << json;
-    return document;
-}
+using test::parseJson;
 
 // A failed read logs exactly one error line with the reader's tag and the member name.
 void expectOneError(const test::LogCapture& log, const std::string& tag, const std::string& message) {
@@ -56,7 +52,7 @@ TEST(JsonReaders, ReadIntAcceptsOnlyInt32Integers) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
-        auto document = parse(c.json);
+        auto document = parseJson(c.json);
         test::LogCapture log;
         int out = 77;
         ErrorStatus status = ERROR_STATUS_FAIL;
@@ -97,7 +93,7 @@ TEST(JsonReaders, ReadStringTakesTheTextUpToTheFirstNul) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json.substr(0, 60));
-        auto document = parse(c.json);
+        auto document = parseJson(c.json);
         test::LogCapture log;
         std::string out = "kept";
         ErrorStatus status = ERROR_STATUS_FAIL;
@@ -129,7 +125,7 @@ TEST(JsonReaders, ReadBoolAcceptsOnlyJsonBooleans) {
     for (bool preset : {false, true}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(c.json);
-            auto document = parse(c.json);
+            auto document = parseJson(c.json);
             test::LogCapture log;
             bool out = preset;
             ErrorStatus status = ERROR_STATUS_FAIL;
@@ -150,7 +146,7 @@ TEST(JsonReaders, ReadBoolAcceptsOnlyJsonBooleans) {
 TEST(JsonReaders, ReadersOnAValueThatIsNotAnObjectReportTheMemberMissing) {
     for (const char* json : {"[1,2]", "5", "\"v\"", "null", "true"}) {
         SCOPED_TRACE(json);
-        auto document = parse(json);
+        auto document = parseJson(json);
         test::LogCapture log;
         int number = 1;
         std::string text = "t";
@@ -204,7 +200,7 @@ TEST(JsonReaders, ReadObjectCallsTheReaderOrReportsOnlyWhenRequired) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.json) + (c.required ? " required" : " optional") +
                      (c.withFunction ? "" : " no function"));
-        auto document = parse(c.json);
+        auto document = parseJson(c.json);
         test::LogCapture log;
         bool called = false;
         std::function<void(const JsonValue&, ErrorStatus&)> read;
@@ -228,7 +224,7 @@ TEST(JsonReaders, ReadObjectCallsTheReaderOrReportsOnlyWhenRequired) {
 }
 
 TEST(JsonReaders, ReadObjectLeavesStatusToTheReader) {
-    auto document = parse(R"({"inner":{"n":7,"s":"x"}})");
+    auto document = parseJson(R"({"inner":{"n":7,"s":"x"}})");
     int n = 0;
     ErrorStatus status = ERROR_STATUS_INVALID_JSON;
     readObject(
@@ -242,7 +238,7 @@ TEST(JsonReaders, ReadObjectLeavesStatusToTheReader) {
 }
 
 TEST(JsonReaders, EachReaderOverwritesTheStatusOfTheOneBefore) {
-    auto document = parse(R"({"a":1,"b":"x","c":true})");
+    auto document = parseJson(R"({"a":1,"b":"x","c":true})");
     test::LogCapture log;
     int a = 0;
     int missing = 0;
@@ -269,7 +265,7 @@ TEST(JsonReaders, EachReaderOverwritesTheStatusOfTheOneBefore) {
 }
 
 TEST(JsonReaders, DuplicateMembersReadTheFirst) {
-    auto document = parse(R"({"v":1,"v":2})");
+    auto document = parseJson(R"({"v":1,"v":2})");
     int out = 0;
     ErrorStatus status = ERROR_STATUS_FAIL;
     readInt(document, "v", out, status);
@@ -278,7 +274,7 @@ TEST(JsonReaders, DuplicateMembersReadTheFirst) {
 }
 
 TEST(JsonText, ReadsAndWritesUpToTheFirstNul) {
-    auto document = parse(R"({"s":"ab\u0000cd","n":3})");
+    auto document = parseJson(R"({"s":"ab\u0000cd","n":3})");
     EXPECT_EQ(jsonText(document["s"]), "ab");
     EXPECT_EQ(jsonText(document["n"]), "");
 

@@ -7,17 +7,13 @@
 
 #include "core-utils/CoreUtils/StringMap.h"
 #include "platform/AndroidLog.h"
+#include "support/Json.h"
 #include "support/LogCapture.h"
 
 namespace scandor {
 namespace {
 
-rapidjson::Document parse(const std::string& json) {
-    rapidjson::Document document;
-    document.Parse(json.c_str(), json.size());
-    EXPECT_FALSE(document.HasParseError()) << json;
-    return document;
-}
+using test::parseJson;
 
 using Entries = std::map<std::string, std::string>;
 
@@ -52,7 +48,7 @@ TEST(StringMap, FromJsonAddsStringMembersAndStopsAtTheFirstOtherValue) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
-        auto document = parse(c.json);
+        auto document = parseJson(c.json);
         StringMap map;
         map.map_.insert(c.before.begin(), c.before.end());
         test::LogCapture log;
@@ -80,7 +76,7 @@ TEST(StringMap, ToJsonWritesOneStringPerEntryAndReadsBack) {
     map.toJson(writer, status);
     EXPECT_EQ(status, STATUS_SUCCESS);
 
-    auto document = parse(buffer.GetString());
+    auto document = parseJson(buffer.GetString());
     ASSERT_TRUE(document.IsObject());
     EXPECT_EQ(document.MemberCount(), 3u);
     EXPECT_STREQ(document["cut"].GetString(), "v");

@@ -1,19 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "core-utils/MVToolset/PixelConverter.h"
+#include "support/Json.h"
 #include "support/LogCapture.h"
 
 namespace scandor {
 namespace {
 
-std::string toJsonText(const JsonSerializable& object) {
-    rapidjson::StringBuffer buffer;
-    JsonWriter writer(buffer);
-    ErrorStatus status = ERROR_STATUS_FAIL;
-    object.toJson(writer, status);
-    EXPECT_EQ(status, STATUS_SUCCESS);
-    return buffer.GetString();
-}
+using test::toJsonText;
 
 TEST(PixelConverter, DefaultGreyConverter) {
     PixelConverter grey;

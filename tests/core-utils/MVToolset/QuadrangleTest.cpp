@@ -5,10 +5,13 @@
 #include <opencv2/core.hpp>
 
 #include "core-utils/MVToolset/Quadrangle.h"
+#include "support/Json.h"
 #include "support/LogCapture.h"
 
 namespace scandor {
 namespace {
+
+using test::toJsonText;
 
 Quadrangle quad(cv::Point ul, cv::Point ur, cv::Point ll, cv::Point lr) {
     return Quadrangle(std::vector<cv::Point>{ul, ur, ll, lr});
@@ -19,15 +22,6 @@ void expectCorners(const Quadrangle& q, cv::Point ul, cv::Point ur, cv::Point ll
     EXPECT_EQ(q.upperRight, ur);
     EXPECT_EQ(q.lowerLeft, ll);
     EXPECT_EQ(q.lowerRight, lr);
-}
-
-std::string toJsonText(const Quadrangle& q) {
-    rapidjson::StringBuffer buffer;
-    JsonWriter writer(buffer);
-    ErrorStatus status = ERROR_STATUS_FAIL;
-    q.toJson(writer, status);
-    EXPECT_EQ(status, STATUS_SUCCESS);
-    return buffer.GetString();
 }
 
 // Parses `json` into a quadrangle that starts at corners (9,9), (8,8), (7,7), (6,6).
