@@ -3,7 +3,8 @@
 // the evaluation corpus (../shared/corpus/zxing-samples/aztec-1, or the
 // folder given with --corpus=DIR). Before the timed benchmarks a table gives,
 // per image set, the read counts and the median time per image of both
-// readers, and lists the images only one of them reads.
+// readers, and lists the images only one of them reads (with our reader's
+// failure for those only zxing-cpp reads).
 //
 // zxing-cpp runs with the hints the bridge would give it for Aztec alone
 // (try-harder off); our reader gets the same grey image.
@@ -44,6 +45,7 @@ struct Read {
     bool ok = false;
     std::string text;
     std::string bytes;
+    std::string failure; // our reader's failure message
 };
 
 Read ours(const cv::Mat& grey) {
@@ -54,6 +56,7 @@ Read ours(const cv::Mat& grey) {
     AztecReaderResult result;
     ReaderFailure failure;
     read.ok = AztecSymbolReader::decode(black, result, failure);
+    read.failure = failure.message;
     read.text = result.text;
     read.bytes.assign(result.rawBytes.begin(), result.rawBytes.end());
     return read;
@@ -195,11 +198,13 @@ void compare(const char* set, const std::vector<Sample>& samples) {
     std::vector<double> oursMs, theirsMs;
     std::vector<std::string> onlyTheirs, onlyOurs;
     for (const Sample& sample : samples) {
-        const bool a = correct(sample, ours(sample.grey));
+        const Read mine = ours(sample.grey);
+        const bool a = correct(sample, mine);
         const bool b = correct(sample, theirs(sample.grey));
         oursRead += a;
         theirsRead += b;
-        if (b && !a) onlyTheirs.push_back(sample.name);
+        // Why ours missed it: the detector's or decoder's failure, or other contents.
+        if (b && !a) onlyTheirs.push_back(sample.name + " (" + (mine.ok ? "other contents" : mine.failure) + ")");
         if (a && !b) onlyOurs.push_back(sample.name);
         oursMs.push_back(medianMs(ours, sample.grey, 5));
         theirsMs.push_back(medianMs(theirs, sample.grey, 5));

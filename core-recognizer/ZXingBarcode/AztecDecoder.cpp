@@ -1,5 +1,10 @@
 #include "core-recognizer/ZXingBarcode/AztecDecoder.h"
 
+#include <iconv.h>
+
+#include <algorithm>
+#include <map>
+
 #include "core-recognizer/ZXingBarcode/GaloisField.h"
 #include "core-recognizer/ZXingBarcode/ReedSolomonDecoder.h"
 
@@ -21,7 +26,7 @@ const char* const MIXED_TABLE[32] = {"CTRL_PS", " ",       "\x01",    "\x02",   
                                      "\x1c",    "\x1d",    "\x1e",    "\x1f",    "@",    "\\",   "^",    "_",
                                      "`",       "|",       "~",       "\x7f",    "CTRL_LL", "CTRL_UL", "CTRL_PL",
                                      "CTRL_BS"};
-// Code 0 is FLG(n) / ECI in the standard; read here as nothing.
+// Code 0 is FLG(n), read by the decoder itself.
 const char* const PUNCT_TABLE[32] = {"",  "\r", "\r\n", ". ", ", ", ": ", "!", "\"", "#", "$", "%",
                                      "&", "'",  "(",    ")",  "*",  "+",  ",", "-",  ".", "/", ":",
                                      ";", "<",  "=",    ">",  "?",  "[",  "]", "{",  "}", "CTRL_UL"};
@@ -69,6 +74,90 @@ void appendLatin1(std::string& text, uint8_t byte) {
     }
 }
 
+// The character set an ECI designator names, for iconv; nullptr for the
+// ISO-8859-1 and ASCII designators (the text is already right) and for
+// designators without a character set.
+const char* eciCharset(int eci) {
+    switch (eci) {
+    case 0: case 2: return "CP437";
+    case 4: return "ISO-8859-2";
+    case 5: return "ISO-8859-3";
+    case 6: return "ISO-8859-4";
+    case 7: return "ISO-8859-5";
+    case 8: return "ISO-8859-6";
+    case 9: return "ISO-8859-7";
+    case 10: return "ISO-8859-8";
+    case 11: return "ISO-8859-9";
+    case 12: return "ISO-8859-10";
+    case 13: return "ISO-8859-11";
+    case 15: return "ISO-8859-13";
+    case 16: return "ISO-8859-14";
+    case 17: return "ISO-8859-15";
+    case 18: return "ISO-8859-16";
+    case 20: return "SHIFT_JIS";
+    case 21: return "CP1250";
+    case 22: return "CP1251";
+    case 23: return "CP1252";
+    case 24: return "CP1256";
+    case 25: return "UTF-16BE";
+    case 26: return "UTF-8";
+    case 28: return "BIG5";
+    case 29: case 32: return "GB18030";
+    case 30: return "EUC-KR";
+    case 31: return "GBK";
+    case 33: return "UTF-16LE";
+    case 34: return "UTF-32BE";
+    case 35: return "UTF-32LE";
+    default: return nullptr;
+    }
+}
+
+// Opening a converter costs far more than converting a few bytes, and a
+// symbol may switch designators many times: each thread keeps the ones it used.
+class Converters {
+public:
+    ~Converters() {
+        for (const auto& entry : open_)
+            if (entry.second != failed()) iconv_close(entry.second);
+    }
+    // A converter to UTF-8 in its initial state, or failed().
+    iconv_t get(int eci, const char* charset) {
+        auto found = open_.find(eci);
+        if (found == open_.end()) found = open_.emplace(eci, iconv_open("UTF-8", charset)).first;
+        if (found->second != failed()) iconv(found->second, nullptr, nullptr, nullptr, nullptr);
+        return found->second;
+    }
+    static iconv_t failed() { return reinterpret_cast<iconv_t>(-1); }
+
+private:
+    std::map<int, iconv_t> open_;
+};
+
+// Bytes in the character set of an ECI as UTF-8 without NUL characters (a
+// zero byte adds nothing to the text). False when the designator names no
+// other character set or the bytes are not valid in it: the text stays as
+// ISO-8859-1.
+bool eciText(int eci, const uint8_t* bytes, size_t count, std::string& text) {
+    const char* charset = eciCharset(eci);
+    if (!charset || count == 0) return false;
+    thread_local Converters converters;
+    const iconv_t converter = converters.get(eci, charset);
+    if (converter == Converters::failed()) return false;
+    std::string input(reinterpret_cast<const char*>(bytes), count);
+    std::string output(4 * count + 16, '\0');
+    char* in = input.data();
+    size_t inLeft = input.size();
+    char* out = output.data();
+    size_t outLeft = output.size();
+    const size_t converted = iconv(converter, &in, &inLeft, &out, &outLeft);
+    const size_t flushed = iconv(converter, nullptr, nullptr, &out, &outLeft);
+    if (converted == static_cast<size_t>(-1) || flushed == static_cast<size_t>(-1) || inLeft != 0) return false;
+    output.resize(output.size() - outLeft);
+    output.erase(std::remove(output.begin(), output.end(), '\0'), output.end());
+    text = std::move(output);
+    return true;
+}
+
 class BitReader {
 public:
     BitReader(const std::vector<bool>& bits) : bits_(bits) {}
@@ -99,6 +188,17 @@ int AztecDecoder::codewordSize(int layers) {
 
 int AztecDecoder::totalCodewords(bool compact, int layers) {
     return totalBits(compact, layers) / codewordSize(layers);
+}
+
+int AztecDecoder::announcedDataCodewords(bool compact, int layers, int dataCodewords) {
+    // Reader initialisation symbols (compact of one layer, full of up to 22
+    // layers: sizes whose count never needs the top bit) set the top bit of
+    // the count field. With that bit the count exceeds any such symbol.
+    const int topBit = compact ? 1 << 5 : 1 << 10;
+    const bool canFlag = compact ? layers == 1 : layers <= 22;
+    if (canFlag && dataCodewords > totalCodewords(compact, layers) && ((dataCodewords - 1) & topBit) != 0)
+        return dataCodewords - topBit;
+    return dataCodewords;
 }
 
 BitMatrix AztecDecoder::removeReferenceGrid(const BitMatrix& matrix) {
@@ -217,7 +317,7 @@ bool AztecDecoder::correctBits(const std::vector<bool>& rawBits, bool compact, i
     return true;
 }
 
-void AztecDecoder::decodeBits(const std::vector<bool>& bits, AztecDecoderResult& result) {
+bool AztecDecoder::decodeBits(const std::vector<bool>& bits, AztecDecoderResult& result, ReaderFailure* failure) {
     result = AztecDecoderResult();
     BitReader reader(bits);
     Mode mode = UPPER;
@@ -228,6 +328,26 @@ void AztecDecoder::decodeBits(const std::vector<bool>& bits, AztecDecoderResult&
     auto storeSegment = [&](uint8_t nextFlag) {
         if (segment.size() > 1) result.segments.push_back(segment);
         segment.assign(1, nextFlag);
+    };
+    auto append = [&](const std::string& value) {
+        result.text += value;
+        segment.insert(segment.end(), value.begin(), value.end());
+        result.rawBytes.insert(result.rawBytes.end(), value.begin(), value.end());
+    };
+    // Text is made as ISO-8859-1; the bytes read under an ECI designator are
+    // made again in its character set when they are valid there.
+    int eci = -1;
+    size_t eciBytes = 0;
+    size_t eciTextStart = 0;
+    auto endEciRun = [&]() {
+        std::string text;
+        if (eci >= 0 && eciText(eci, result.rawBytes.data() + eciBytes, result.rawBytes.size() - eciBytes, text))
+            result.text.replace(eciTextStart, std::string::npos, text);
+    };
+    auto fail = [&](const char* message) {
+        if (failure) failure->set(ReaderFailure::FORMAT, message);
+        if (segment.size() > 1) result.segments.push_back(segment);
+        return false;
     };
 
     bool end = false;
@@ -259,18 +379,45 @@ void AztecDecoder::decodeBits(const std::vector<bool>& bits, AztecDecoderResult&
         } else {
             const size_t codeSize = mode == DIGIT ? 4 : 5;
             if (reader.left() < codeSize) break;
-            const char* entry = character(mode, reader.read(codeSize));
-            const std::string value(entry);
-            if (value.compare(0, 5, "CTRL_") == 0) {
+            const int code = reader.read(codeSize);
+            const std::string value(character(mode, code));
+            if (mode == PUNCT && code == 0) {
+                // FLG(n).
+                if (reader.left() < 3) break;
+                const int n = reader.read(3);
+                if (n == 7) return fail("reserved flag FLG(7)");
+                if (n == 0) {
+                    if (!result.rawBytes.empty()) append("\x1d");
+                } else {
+                    int designator = 0;
+                    for (int i = 0; i < n && !end; ++i) {
+                        if (reader.left() < 4) {
+                            end = true;
+                            break;
+                        }
+                        const int digit = reader.read(4);
+                        if (digit < 2 || digit > 11) return fail("ECI designator digit out of range");
+                        designator = designator * 10 + digit - 2;
+                    }
+                    if (!end) {
+                        endEciRun();
+                        eci = designator;
+                        eciBytes = result.rawBytes.size();
+                        eciTextStart = result.text.size();
+                    }
+                }
+            } else if (value.compare(0, 5, "CTRL_") == 0) {
+                // A binary shift read in a shifted step ends, after its bytes,
+                // in the mode it was read in: after U/S B/S decoding goes on
+                // in Upper, as ISO/IEC 24778 has it.
+                if (shifted && value[5] == 'B') lastMode = mode;
                 mode = modeOf(value[5]);
                 if (value[6] == 'S') {
                     shift = true;
                     if (value[5] == 'B') binaryShift = true;
                 }
             } else {
-                result.text += value;
-                segment.insert(segment.end(), value.begin(), value.end());
-                result.rawBytes.insert(result.rawBytes.end(), value.begin(), value.end());
+                append(value);
             }
         }
 
@@ -279,7 +426,9 @@ void AztecDecoder::decodeBits(const std::vector<bool>& bits, AztecDecoderResult&
             shift = false;
         }
     }
+    endEciRun();
     if (segment.size() > 1) result.segments.push_back(segment);
+    return true;
 }
 
 bool AztecDecoder::decode(const AztecDetectionResult& detection, AztecDecoderResult& result,
@@ -291,7 +440,8 @@ bool AztecDecoder::decode(const AztecDetectionResult& detection, AztecDecoderRes
         failure.set(ReaderFailure::FORMAT, "invalid layer count");
         return false;
     }
-    if (detection.dataCodewords > totalCodewords(compact, layers)) {
+    const int dataCodewords = announcedDataCodewords(compact, layers, detection.dataCodewords);
+    if (dataCodewords > totalCodewords(compact, layers)) {
         failure.set(ReaderFailure::FORMAT, "data codeword count exceeds the symbol");
         return false;
     }
@@ -302,9 +452,10 @@ bool AztecDecoder::decode(const AztecDetectionResult& detection, AztecDecoderRes
         return false;
     }
     std::vector<bool> dataBits;
-    if (!correctBits(rawBits, compact, layers, detection.dataCodewords, dataBits, failure)) return false;
-    decodeBits(dataBits, result);
-    return true;
+    if (!correctBits(rawBits, compact, layers, dataCodewords, dataBits, failure)) return false;
+    if (decodeBits(dataBits, result, &failure)) return true;
+    result = AztecDecoderResult();
+    return false;
 }
 
 } // namespace scandor

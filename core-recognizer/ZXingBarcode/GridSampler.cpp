@@ -6,14 +6,16 @@ namespace scandor {
 
 namespace {
 
-// The pixel column or row under a coordinate, or false when the coordinate is
-// not within one pixel of [0, size).
+// The pixel column or row nearest a coordinate, or false when the coordinate
+// is not within one pixel of [0, size). The detector's points are pixel
+// positions (pixel i at i, as its own line samples round them), so the nearest
+// pixel is the one a module centre lies on; truncating would move every sample
+// half a pixel up and left.
 bool pixelIndex(float value, int size, int& index) {
     if (!std::isfinite(value) || value < -1.0f || value >= float(size) + 1.0f) return false;
-    int i = static_cast<int>(value); // truncates towards zero, as the sampler always has
-    if (i == -1) i = 0;
-    if (i == size) i = size - 1;
-    if (i < 0 || i >= size) return false;
+    int i = static_cast<int>(std::floor(value + 0.5f));
+    if (i < 0) i = 0;
+    if (i >= size) i = size - 1;
     index = i;
     return true;
 }

@@ -35,84 +35,52 @@ WhiteRectangleDetector::Outcome WhiteRectangleDetector::detect(std::array<cv::Po
     int right = right_;
     int up = up_;
     int down = down_;
-    bool sizeExceeded = false;
     bool blackOnBorder = true;
     bool blackEverOnBorder = false;
-    bool blackOnRight = false;
-    bool blackOnBottom = false;
-    bool blackOnLeft = false;
-    bool blackOnTop = false;
+    bool blackOnRight = false, blackOnBottom = false, blackOnLeft = false, blackOnTop = false;
+    bool heldRight = false, heldBottom = false, heldLeft = false, heldTop = false;
+
+    // Moves one side outward while its line holds dark pixels and, until it
+    // has met dark once, while it is light. A side that meets no dark at all
+    // before the matrix edge stays on its starting line (the window overhangs
+    // the symbol there) and moves again only once that line holds dark.
+    // False when a side that met dark runs off the matrix.
+    auto grow = [&](int& line, int step, bool horizontal, bool& metDark, bool& held) {
+        const int size = horizontal ? height : width;
+        auto dark = [&]() {
+            return horizontal ? containsBlackPoint(left, right, line, true) : containsBlackPoint(up, down, line, false);
+        };
+        if (held) {
+            if (!dark()) return true;
+            held = false;
+        }
+        const int start = line;
+        bool notWhite = true;
+        while ((notWhite || !metDark) && line >= 0 && line < size) {
+            notWhite = dark();
+            if (notWhite) {
+                line += step;
+                blackOnBorder = true;
+                metDark = true;
+            } else if (!metDark) {
+                line += step;
+            }
+        }
+        if (line >= 0 && line < size) return true;
+        if (metDark) return false;
+        line = start;
+        held = true;
+        return true;
+    };
 
     while (blackOnBorder) {
         blackOnBorder = false;
-
-        bool notWhite = true;
-        while ((notWhite || !blackOnRight) && right < width) {
-            notWhite = containsBlackPoint(up, down, right, false);
-            if (notWhite) {
-                ++right;
-                blackOnBorder = true;
-                blackOnRight = true;
-            } else if (!blackOnRight) {
-                ++right;
-            }
-        }
-        if (right >= width) {
-            sizeExceeded = true;
-            break;
-        }
-
-        notWhite = true;
-        while ((notWhite || !blackOnBottom) && down < height) {
-            notWhite = containsBlackPoint(left, right, down, true);
-            if (notWhite) {
-                ++down;
-                blackOnBorder = true;
-                blackOnBottom = true;
-            } else if (!blackOnBottom) {
-                ++down;
-            }
-        }
-        if (down >= height) {
-            sizeExceeded = true;
-            break;
-        }
-
-        notWhite = true;
-        while ((notWhite || !blackOnLeft) && left >= 0) {
-            notWhite = containsBlackPoint(up, down, left, false);
-            if (notWhite) {
-                --left;
-                blackOnBorder = true;
-                blackOnLeft = true;
-            } else if (!blackOnLeft) {
-                --left;
-            }
-        }
-        if (left < 0) {
-            sizeExceeded = true;
-            break;
-        }
-
-        notWhite = true;
-        while ((notWhite || !blackOnTop) && up >= 0) {
-            notWhite = containsBlackPoint(left, right, up, true);
-            if (notWhite) {
-                --up;
-                blackOnBorder = true;
-                blackOnTop = true;
-            } else if (!blackOnTop) {
-                --up;
-            }
-        }
-        if (up < 0) {
-            sizeExceeded = true;
-            break;
-        }
-
+        if (!grow(right, 1, false, blackOnRight, heldRight) || !grow(down, 1, true, blackOnBottom, heldBottom) ||
+            !grow(left, -1, false, blackOnLeft, heldLeft) || !grow(up, -1, true, blackOnTop, heldTop))
+            return NOT_FOUND;
         if (blackOnBorder) blackEverOnBorder = true;
     }
-    if (sizeExceeded || !blackEverOnBorder) return NOT_FOUND;
+    if (!blackEverOnBorder) return NOT_FOUND;
 
     const int maxSize = right - left;
     cv::Point2f z, t, x, y;

@@ -12,7 +12,9 @@ namespace scandor {
 // crossed dark pixels and then lies on light pixels only, and reports the
 // outermost dark points near the four corners of that white frame. Finds the
 // extent of a symbol that sits in a quiet zone (or of a bullseye ring when
-// started inside one).
+// started inside one). A side with no dark pixel at all between the starting
+// window and the matrix edge stays on its starting line, so a window that
+// overhangs a small or off-centre symbol still frames it.
 class WhiteRectangleDetector {
 public:
     static constexpr int DEFAULT_WINDOW = 30;

@@ -24,7 +24,7 @@ int lower(char c) { return c == ' ' ? 1 : c - 'a' + 2; }
 constexpr int PS = 0, LL = 28, ML = 29, DL = 30, BS = 31; // upper table
 constexpr int US = 28;                                     // lower table
 constexpr int MIXED_UL = 29;                               // mixed table
-constexpr int DIGIT_UL = 14;                               // digit table
+constexpr int DIGIT_UL = 14, DIGIT_US = 15;                // digit table
 
 ByteSegment segment(uint8_t flag, const std::string& bytes) {
     ByteSegment s(1 + bytes.size(), flag);
@@ -92,8 +92,39 @@ INSTANTIATE_TEST_SUITE_P(
         CharacterCase{"PunctShiftIsOneCharacter",
                       Bits().code(upper('A')).code(PS).code(2).code(upper('B')), "A\r\nB", "A\r\nB",
                       {segment(0, "A\r\nB")}},
-        CharacterCase{"PunctCodeZeroIsNothing", Bits().code(PS).code(0).code(upper('A')), "A", "A",
+        // Punct code 0 is FLG(n), n in the next 3 bits.
+        CharacterCase{"Fnc1FirstMarksGs1Data", Bits().code(PS).code(0).add(0, 3).code(upper('A')), "A", "A",
                       {segment(0, "A")}},
+        CharacterCase{"Fnc1LaterIsAGroupSeparator",
+                      Bits().code(upper('A')).code(PS).code(0).add(0, 3).code(upper('B')), "A\x1d"
+                                                                                           "B",
+                      "A\x1d"
+                      "B",
+                      {segment(0, "A\x1d"
+                                  "B")}},
+        CharacterCase{"EciDesignatorDigitsArePassedOver",
+                      Bits().code(PS).code(0).add(3, 3).digit(2 + 0).digit(2 + 2).digit(2 + 6).code(upper('A')), "A",
+                      "A", {segment(0, "A")}},
+        CharacterCase{"EciSetsTheTextCharacterSet",
+                      Bits().code(PS).code(0).add(1, 3).digit(2 + 7).code(BS).code(1).byte(0xB6).code(upper('A')),
+                      "\xD0\x96"
+                      "A",
+                      "\xB6"
+                      "A",
+                      {segment(1, "\xB6"), segment(0, "A")}},
+        CharacterCase{"BytesInvalidUnderTheirEciStayIso88591",
+                      Bits().code(PS).code(0).add(2, 3).digit(2 + 2).digit(2 + 6).code(BS).code(1).byte(0xE9),
+                      "\xC3\xA9", "\xE9", {segment(1, "\xE9")}},
+        CharacterCase{"FlagCutShortEndsDecoding", Bits().code(upper('A')).code(PS).code(0).add(0, 2), "A", "A",
+                      {segment(0, "A")}},
+        CharacterCase{"EciCutShortEndsDecoding",
+                      Bits().code(upper('A')).code(PS).code(0).add(2, 3).digit(2 + 2).add(1, 3), "A", "A",
+                      {segment(0, "A")}},
+        // U/S then B/S: after the bytes decoding goes on in Upper, not in Digit.
+        CharacterCase{"BinaryShiftAfterUpperShiftGoesOnInUpper",
+                      Bits().code(DL).digit(2 + 3).digit(2 + 3).digit(DIGIT_US).code(BS).code(2).byte('h').byte('3')
+                          .code(upper('I')).code(upper('T')),
+                      "33h3IT", "33h3IT", {segment(0, "33"), segment(1, "h3"), segment(0, "IT")}},
         CharacterCase{"DigitLatchUsesFourBitCodes",
                       Bits().code(DL).digit(3).digit(4).digit(13).digit(DIGIT_UL).code(upper('C')), "12.C", "12.C",
                       {segment(0, "12.C")}},
@@ -117,6 +148,40 @@ std::vector<bool> compactOneLayer(const std::vector<int>& codewords) {
     b.add(0, 2);
     for (int c : codewords) b.add(c, 6);
     return b.bits;
+}
+
+TEST(AztecDecoder, ReservedFlagAndNonDigitEciFail) {
+    const struct {
+        Bits bits;
+        const char* message;
+    } cases[] = {
+        {Bits().code(upper('A')).code(PS).code(0).add(7, 3).code(upper('B')), "reserved flag FLG(7)"},
+        {Bits().code(PS).code(0).add(2, 3).digit(2 + 2).digit(12).code(upper('B')),
+         "ECI designator digit out of range"},
+        {Bits().code(PS).code(0).add(1, 3).digit(0).code(upper('B')), "ECI designator digit out of range"},
+    };
+    for (const auto& c : cases) {
+        AztecDecoderResult result;
+        ReaderFailure failure;
+        EXPECT_FALSE(AztecDecoder::decodeBits(c.bits.bits, result, &failure));
+        EXPECT_EQ(failure.kind, ReaderFailure::FORMAT);
+        EXPECT_STREQ(failure.message, c.message);
+    }
+}
+
+TEST(AztecDecoder, ReaderInitialisationFlagIsNoPartOfTheCount) {
+    // Compact one-layer and full up-to-22-layer symbols carry the flag in the
+    // top bit of the count field (32 and 1024 added to D).
+    EXPECT_EQ(AztecDecoder::announcedDataCodewords(true, 1, 32 + 5), 5);
+    EXPECT_EQ(AztecDecoder::announcedDataCodewords(false, 1, 1024 + 5), 5);
+    EXPECT_EQ(AztecDecoder::announcedDataCodewords(false, 22, 1024 + 900), 900);
+    // Counts the symbol can hold, or sizes that cannot carry the flag, stay.
+    EXPECT_EQ(AztecDecoder::announcedDataCodewords(true, 1, 17), 17);
+    EXPECT_EQ(AztecDecoder::announcedDataCodewords(true, 2, 33), 33);
+    EXPECT_EQ(AztecDecoder::announcedDataCodewords(true, 2, 60), 60);
+    EXPECT_EQ(AztecDecoder::announcedDataCodewords(false, 23, 1024 + 5), 1024 + 5);
+    // Too many even without the flag bit: still too many.
+    EXPECT_EQ(AztecDecoder::announcedDataCodewords(true, 1, 20), 20);
 }
 
 TEST(AztecDecoder, CapacityTables) {

@@ -138,6 +138,81 @@ INSTANTIATE_TEST_SUITE_P(
                       DegradedCase{"Full9Noise", false, 9, 8, -1, 0, 0, 30}),
     [](const ::testing::TestParamInfo<DegradedCase>& info) { return std::string(info.param.name); });
 
+TEST(AztecSymbolReader, ReadsASmallSymbolAwayFromTheImageCentre) {
+    // 19 modules of 2 pixels in a 100-pixel frame, its corner at (25, 29): the
+    // first 30-pixel window around the frame's centre reaches past the symbol.
+    const std::string text = "Code 2D!";
+    const cv::Mat symbol = test::drawSymbol(ZINT_AZTEC, text, {versArg(true, 2)}, 2.0, 0);
+    ASSERT_EQ(symbol.cols, 38);
+    cv::Mat frame;
+    cv::copyMakeBorder(symbol, frame, 29, 100 - 29 - 38, 25, 100 - 25 - 38, cv::BORDER_CONSTANT, 255);
+    AztecReaderResult result;
+    ReaderFailure failure;
+    ASSERT_TRUE(readAztec(frame, result, failure)) << failure.message;
+    EXPECT_EQ(result.text, text);
+}
+
+TEST(AztecSymbolReader, ReadsSmallFractionalModules) {
+    // Module centres fall between pixels: each module must read the pixel
+    // nearest its centre.
+    const struct {
+        bool compact;
+        int layers;
+        double moduleSize;
+    } cases[] = {{true, 3, 2.5}, {false, 5, 3.5}, {false, 1, 4.25}};
+    for (const auto& c : cases) {
+        const std::string text = textFor(c.compact, c.layers);
+        const cv::Mat image = test::drawSymbol(ZINT_AZTEC, text, {versArg(c.compact, c.layers)}, c.moduleSize, 6);
+        AztecReaderResult result;
+        ReaderFailure failure;
+        EXPECT_TRUE(readAztec(image, result, failure)) << c.layers << " layers: " << failure.message;
+        EXPECT_EQ(result.text, text);
+    }
+}
+
+struct FlaggedCase {
+    const char* name;
+    std::string data;
+    std::vector<std::string> args;
+    std::string text; // UTF-8
+    std::string bytes;
+};
+
+void PrintTo(const FlaggedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AztecFlagged : public ::testing::TestWithParam<FlaggedCase> {};
+
+TEST_P(AztecFlagged, Reads) {
+    const FlaggedCase& c = GetParam();
+    const cv::Mat image = test::drawSymbol(ZINT_AZTEC, c.data, c.args, 4.0, 6);
+    ASSERT_FALSE(image.empty());
+    AztecReaderResult result;
+    ReaderFailure failure;
+    ASSERT_TRUE(readAztec(image, result, failure)) << failure.message;
+    EXPECT_EQ(result.text, c.text);
+    EXPECT_EQ(std::string(result.rawBytes.begin(), result.rawBytes.end()), c.bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zint, AztecFlagged,
+    ::testing::Values(
+        // The reader initialisation flag rides on the data codeword count.
+        FlaggedCase{"ReaderInitCompact", "INIT", {"--init"}, "INIT", "INIT"},
+        FlaggedCase{"ReaderInitFull", "INITIALISE A READER", {"--init", "--vers=6"}, "INITIALISE A READER",
+                    "INITIALISE A READER"},
+        // ECI designators: their digits are no text, and bytes take their character set.
+        FlaggedCase{"EciUtf8", "ECI text 123", {"--eci=26"}, "ECI text 123", "ECI text 123"},
+        FlaggedCase{"EciCyrillic", "\xD0\x96\xD1\x83\xD0\xBA", {"--eci=7"}, "\xD0\x96\xD1\x83\xD0\xBA",
+                    "\xB6\xE3\xDA"},
+        // FNC1 first marks GS1 data; later ones separate the fields.
+        FlaggedCase{"Gs1", "[10]AB-123[17]140704", {"--gs1"}, "10AB-123\x1d"
+                                                                "17140704",
+                    "10AB-123\x1d"
+                    "17140704"}),
+    [](const ::testing::TestParamInfo<FlaggedCase>& info) { return std::string(info.param.name); });
+
 // Flips modules of the two outermost layers (data only, away from the core).
 cv::Mat flipOuterModules(const cv::Mat& modules, double fraction, uint32_t seed) {
     cv::Mat out = modules.clone();

@@ -40,6 +40,22 @@ TEST(GridSampler, SamplesModuleCentres) {
         for (int x = 0; x < 4; ++x) EXPECT_EQ(grid.get(x, y), (x + y) % 2 == 0);
 }
 
+TEST(GridSampler, ModulesReadTheNearestPixel) {
+    // One pixel per module, alternating columns. The detector gives pixel
+    // positions (pixel i at i); a module centre mapped a third of a pixel
+    // short of pixel i still lies on pixel i, not on i - 1.
+    BitMatrix image(12, 12);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; x += 2) image.set(x, y);
+    BitMatrix grid;
+    const float low = 1.0f - 0.3f, high = 10.0f - 0.3f;
+    ASSERT_TRUE(GridSampler::sampleGrid(image, 10, 10,
+                                        {cv::Point2f(0.5f, 0.5f), {9.5f, 0.5f}, {9.5f, 9.5f}, {0.5f, 9.5f}},
+                                        {cv::Point2f(low, low), {high, low}, {high, high}, {low, high}}, grid));
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) EXPECT_EQ(grid.get(x, y), (x + 1) % 2 == 0) << x << "," << y;
+}
+
 TEST(GridSampler, PointsOutsideTheImageFail) {
     const BitMatrix image(20, 20);
     BitMatrix grid;

@@ -30,6 +30,30 @@ TEST(WhiteRectangleDetector, FindsTheDarkAreaInsideAWhiteFrame) {
     EXPECT_NEAR(maxY, 73, 1.5);
 }
 
+TEST(WhiteRectangleDetector, AWindowOverhangingTheDarkAreaStillFramesIt) {
+    // x 20..54, y 25..59: the starting window (35..65) reaches past its right
+    // and bottom edges, where nothing dark lies before the matrix edge.
+    const BitMatrix m = withDarkSquare(100, cv::Rect(20, 25, 35, 35));
+    std::array<cv::Point2f, 4> points;
+    ASSERT_EQ(WhiteRectangleDetector(m).detect(points), WhiteRectangleDetector::FOUND);
+    cv::Point2f sum(0, 0);
+    for (const cv::Point2f& p : points) {
+        EXPECT_GE(p.x, 19.0f);
+        EXPECT_LE(p.x, 55.0f);
+        EXPECT_GE(p.y, 24.0f);
+        EXPECT_LE(p.y, 60.0f);
+        sum += p;
+    }
+    EXPECT_NEAR(sum.x / 4, 37, 1.5);
+    EXPECT_NEAR(sum.y / 4, 42, 1.5);
+
+    // A side that meets dark on its way out still walks to it and past it: a
+    // bar down to the matrix edge keeps the frame from closing.
+    BitMatrix withBar = m;
+    for (int y = 0; y < 100; ++y) withBar.set(90, y);
+    ASSERT_EQ(WhiteRectangleDetector(withBar).detect(points), WhiteRectangleDetector::NOT_FOUND);
+}
+
 TEST(WhiteRectangleDetector, WindowOutsideTheMatrixIsInvalid) {
     const BitMatrix m(20, 20);
     std::array<cv::Point2f, 4> points;
