@@ -1,10 +1,13 @@
 // Reads barcodes from image files and prints one JSON line per image.
 //
-//   scan_image [--reader zxing] [--formats aztec,qr,datamatrix,code128,code39,ean13,ean8,upca,upce,itf]
+//   scan_image [--reader pdf417|zxing] [--formats aztec,qr,datamatrix,code128,code39,ean13,ean8,upca,upce,itf]
 //              [--try-harder] [--sequence] IMAGE...
 //
-// Without --sequence every image gets a fresh reader; with it one reader sees
-// the images in order, as frames of one camera session.
+// pdf417 (the default) is the library's own PDF417 engine; --formats and
+// --try-harder apply to zxing. Each image is read as a camera frame. Without
+// --sequence every image gets a fresh reader; with it one reader sees the
+// images in order, as frames of one camera session, so the PDF417 codeword
+// votes carry over from image to image (each image still gets its line).
 
 #include <chrono>
 #include <cstdio>
@@ -18,6 +21,8 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "core-recognizer/BarDecoder/DecoderCallback.h"
+#include "core-recognizer/BarDecoder/Pdf417/Pdf417Reader.h"
 #include "core-recognizer/ZXingBarcode/ZXingBridge.h"
 #include "core-utils/CoreUtils/ErrorStatus.h"
 
@@ -26,7 +31,7 @@ namespace {
 using namespace scandor;
 
 struct Options {
-    std::string reader = "zxing";
+    std::string reader = "pdf417";
     uint32_t formats = 0; // BarcodeType bits; 0 means every format
     bool tryHarder = false;
     bool sequence = false;
@@ -79,11 +84,46 @@ private:
     Ref<LastPoints> points_;
 };
 
+// Hears nothing and lets every detection be decoded.
+class QuietCallback : public DecoderCallback {
+public:
+    void onDetectionStarted() override {}
+    bool onDetection(const std::vector<cv::Point>&, const cv::Size&, bool) override { return true; }
+    void onModuleSize(float) override {}
+    void onRecognitionStarted() override {}
+    void onBarcodeDecoded(const BarcodeResult&) override {}
+    cv::Mat* getDebugImage() override { return nullptr; }
+    void onDebugImageReady() override {}
+};
+
+// The library's own PDF417 engine, set up as the driver's licence recognizer
+// runs it on camera frames: codeword votes across frames for symbols read
+// only in part (uncertain results), and the second pass for symbols without
+// a quiet zone. A located symbol that did not decode still reports corners.
+class Pdf417Engine : public Engine {
+public:
+    Pdf417Engine() : reader_(30) {
+        reader_.decoderState_.uncertainScanning_ = true;
+        reader_.nullQuietZoneAllowed_ = true;
+    }
+
+    Outcome read(const cv::Mat& grey) override {
+        Outcome outcome;
+        QuietCallback callback;
+        reader_.recognize(grey, outcome.result, outcome.status, callback, false);
+        return outcome;
+    }
+
+private:
+    Pdf417Reader reader_;
+};
+
 // The readers the program offers; the first is the default.
 const struct {
     const char* name;
     std::unique_ptr<Engine> (*make)(const Options&);
 } READERS[] = {
+    {"pdf417", [](const Options&) -> std::unique_ptr<Engine> { return std::make_unique<Pdf417Engine>(); }},
     {"zxing", [](const Options& o) -> std::unique_ptr<Engine> { return std::make_unique<ZXingEngine>(o); }},
 };
 

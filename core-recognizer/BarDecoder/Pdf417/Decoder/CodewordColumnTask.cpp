@@ -17,6 +17,7 @@ CodewordColumnTask::CodewordColumnTask(Pdf417DecoderState* state, const cv::Mat*
 
 void CodewordColumnTask::run() {
     if (state_ == nullptr || image_ == nullptr || boundaryA_ == nullptr || boundaryB_ == nullptr) return;
+    if (column_ < state_->symbol_.placedColumns_.size()) state_->symbol_.placedColumns_[column_].records_.clear();
     std::vector<std::vector<uint8_t>> samples;
     int status = STATUS_SUCCESS;
     sampleSegmentPairs(*image_, *boundaryA_, *boundaryB_, converter_, samples, status);
@@ -38,6 +39,14 @@ void CodewordColumnTask::run() {
     const bool keep = invalidSecond <= invalidFirst &&
                       (length == first.size() || (symbol.rows_ >= 0 && length == static_cast<size_t>(symbol.rows_)));
     if (!keep) list.records_ = first;
+
+    // Rows the repair rules could not bring into order (a triple of rows lost
+    // under an occlusion, where the cluster cycle cannot see it) would make
+    // the whole symbol unusable: placed by position, the column can count
+    // with erasures where rows were not read (the decoding decides).
+    if (symbol.rows_ > 0 && list.records_.size() != static_cast<size_t>(symbol.rows_)) {
+        symbol.placeDataColumn(samples, column_);
+    }
 }
 
 } // namespace scandor

@@ -19,6 +19,47 @@ namespace {
 // error correction level + 1.
 constexpr int32_t kReservedErrors[10] = {0, 0, 1, 1, 2, 3, 3, 4, 5, 8};
 
+// A column whose boundaries could not be sampled at all holds no records:
+// every row of it is unread. It gets the other columns' length in invalid
+// records (erasures), when they agree on one.
+void fillUnreadColumns(Pdf417Symbol& symbol) {
+    size_t length = 0;
+    bool empty = false;
+    for (const CodewordList& list : symbol.codewordColumns_) {
+        const size_t n = list.records_.size();
+        if (n == 0) {
+            empty = true;
+        } else if (length == 0) {
+            length = n;
+        } else if (n != length) {
+            return;
+        }
+    }
+    if (!empty || length == 0) return;
+    CodewordRecord unread;
+    unread.markInvalid();
+    for (CodewordList& list : symbol.codewordColumns_) {
+        if (list.records_.empty()) list.records_.assign(length, unread);
+    }
+}
+
+// Columns whose rows the repair rules could not order take their rows placed
+// by position, when most columns came out whole: then the symbol's lines span
+// it and the others lost rows to damage. When most columns are short, the
+// lines end early (the symbol cut off), and the lists stay as they are.
+void usePlacedColumns(Pdf417Symbol& symbol) {
+    if (symbol.rows_ <= 0 || symbol.placedColumns_.size() != symbol.codewordColumns_.size()) return;
+    const auto rows = static_cast<size_t>(symbol.rows_);
+    size_t complete = 0;
+    for (const CodewordList& list : symbol.codewordColumns_) complete += list.records_.size() == rows ? 1 : 0;
+    if (2 * complete < symbol.codewordColumns_.size()) return;
+    for (size_t c = 0; c < symbol.codewordColumns_.size(); ++c) {
+        CodewordList& list = symbol.codewordColumns_[c];
+        const CodewordList& placed = symbol.placedColumns_[c];
+        if (list.records_.size() != rows && placed.records_.size() == rows) list.records_ = placed.records_;
+    }
+}
+
 } // namespace
 
 Pdf417DecoderState::Pdf417DecoderState(PixelConverter* converter)
@@ -88,6 +129,7 @@ bool Pdf417DecoderState::decode(const cv::Mat& image, const std::vector<std::vec
                                 bool singleImage) {
     status = ERROR_STATUS_FAIL;
     readColumns(image, lines, reversed);
+    usePlacedColumns(symbol_);
 
     Pdf417Symbol& symbol = symbol_;
     if (uncertainScanning_ && symbol.countReadRows() == -1 && !symbol.codewordColumns_.empty()) {
@@ -106,6 +148,7 @@ bool Pdf417DecoderState::decode(const cv::Mat& image, const std::vector<std::vec
         }
     }
 
+    fillUnreadColumns(symbol);
     const int32_t readRows = symbol.countReadRows();
     if (readRows == -1) return false;
     // The geometry comes from the row indicators; nothing else can be a symbol.
@@ -120,6 +163,12 @@ bool Pdf417DecoderState::decode(const cv::Mat& image, const std::vector<std::vec
     bool decoded = false;
     if (readRows >= symbol.rows_ - (numEC / symbol.columns_) / 2) {
         decoded = decodeCertain(result);
+        // More damage than the error correction repairs: what this frame did
+        // read still counts towards the votes.
+        if (!decoded && uncertainScanning_ && !singleImage) {
+            decoded = decodeUncertain(result, secondPass, singleImage);
+            if (!decoded) result.uncertain = false;
+        }
     } else if (uncertainScanning_) {
         decoded = decodeUncertain(result, secondPass, singleImage);
     }

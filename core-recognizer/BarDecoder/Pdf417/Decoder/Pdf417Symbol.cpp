@@ -1,6 +1,7 @@
 #include "core-recognizer/BarDecoder/Pdf417/Decoder/Pdf417Symbol.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "core-utils/CoreUtils/ErrorStatus.h"
@@ -102,6 +103,80 @@ void repairSequence(Records& r, int32_t minSupport) {
     }
 }
 
+// Places the rows of a column by the position of their segments: the column's
+// segments span the symbol from its top row to its bottom row, so segment i
+// of n lies about row i * rows / n; of the three rows nearest to it, the one
+// whose cluster the segment read is its row. A row takes the value most of
+// its segments read (at least two, as for assignRows), else it is invalid.
+// Nothing changes unless nine in ten readable segments find their row.
+void placeRowsByPosition(const std::vector<CodewordRecord>& segments, int32_t rows, bool reversed, Records& out) {
+    const size_t n = segments.size();
+    if (rows <= 0 || n == 0) return;
+    struct Tally {
+        int32_t value;
+        int32_t count;
+        float costSum;
+    };
+    std::vector<std::vector<Tally>> tallies(static_cast<size_t>(rows));
+    size_t readable = 0, placed = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const CodewordRecord& s = segments[i];
+        if (s.invalid_ || s.erased_ || s.value_ < 0 || (s.cluster_ != 0 && s.cluster_ != 3 && s.cluster_ != 6)) continue;
+        ++readable;
+        const size_t fromTop = reversed ? n - 1 - i : i;
+        const double u = (static_cast<double>(fromTop) + 0.5) * static_cast<double>(rows) / static_cast<double>(n);
+        const int64_t base = static_cast<int64_t>(std::floor(u));
+        for (int64_t row = base - 1; row <= base + 1; ++row) {
+            if (row < 0 || row >= rows || 3 * (row % 3) != s.cluster_) continue;
+            std::vector<Tally>& t = tallies[static_cast<size_t>(row)];
+            bool found = false;
+            for (Tally& tally : t) {
+                if (tally.value == s.value_) {
+                    ++tally.count;
+                    tally.costSum += s.repairCost_;
+                    found = true;
+                    break;
+                }
+            }
+            if (!found) t.push_back({s.value_, 1, s.repairCost_});
+            ++placed;
+            break;
+        }
+    }
+    if (readable == 0 || 10 * placed < 9 * readable) return;
+
+    Records result;
+    result.reserve(static_cast<size_t>(rows));
+    for (int32_t row = 0; row < rows; ++row) {
+        const std::vector<Tally>& t = tallies[static_cast<size_t>(row)];
+        // Most segments, then the lower mean repair cost, then the smaller value (as assignRows).
+        const Tally* best = nullptr;
+        for (const Tally& tally : t) {
+            if (best == nullptr) {
+                best = &tally;
+                continue;
+            }
+            const float cost = tally.costSum / static_cast<float>(tally.count);
+            const float bestCost = best->costSum / static_cast<float>(best->count);
+            if (tally.count != best->count ? tally.count > best->count
+                                           : cost != bestCost ? cost < bestCost : tally.value < best->value) {
+                best = &tally;
+            }
+        }
+        if (best == nullptr || best->count < 2) {
+            result.push_back(placeholder());
+            continue;
+        }
+        CodewordRecord record;
+        record.value_ = best->value;
+        record.cluster_ = 3 * (row % 3);
+        record.support_ = best->count;
+        record.repairCost_ = best->costSum / static_cast<float>(best->count);
+        result.push_back(record);
+    }
+    out.swap(result);
+}
+
 } // namespace
 
 std::pair<int32_t, int32_t> bestVotedValue(const std::map<int32_t, int32_t>& votes) {
@@ -118,11 +193,13 @@ void Pdf417Symbol::reset() {
     ecLevel_ = -1;
     indicatorRows_.records_.clear();
     codewordColumns_.clear();
+    placedColumns_.clear();
 }
 
 void Pdf417Symbol::sizeColumns() {
     const size_t columns = columns_ > 0 ? static_cast<size_t>(columns_) : 0;
     codewordColumns_.resize(columns);
+    placedColumns_.resize(columns);
     columnSamplers_.resize(columns);
     for (CodewordSampler& sampler : columnSamplers_) {
         sampler.barCorrection_ = sampler_.barCorrection_;
@@ -282,6 +359,15 @@ void Pdf417Symbol::readDataColumn(const std::vector<std::vector<uint8_t>>& sampl
 
     list.removeSurplusRowTriples(static_cast<unsigned>(rows));
     status = r.size() == rows ? STATUS_SUCCESS : ERROR_STATUS_FAIL;
+}
+
+void Pdf417Symbol::placeDataColumn(const std::vector<std::vector<uint8_t>>& samples, uint8_t column) {
+    if (samples.empty() || rows_ <= 0 || column >= placedColumns_.size() || column >= columnSamplers_.size()) return;
+    CodewordSampler& sampler = columnSamplers_[column];
+    sampler.setAttempt(false);
+    std::vector<CodewordRecord> records;
+    sampler.readCodewords(samples, records);
+    placeRowsByPosition(records, rows_, reversed_, placedColumns_[column].records_);
 }
 
 int32_t Pdf417Symbol::countReadRows() const {

@@ -23,8 +23,8 @@ public:
     Pdf417Symbol& operator=(const Pdf417Symbol&) = default;
     virtual ~Pdf417Symbol() = default;
 
-    // Forgets the geometry and the columns; samplers, corrections and
-    // reversed_ stay.
+    // Forgets the geometry and the columns (placed ones too); samplers,
+    // corrections and reversed_ stay.
     void reset();
 
     // Rows, data columns and level from the segment samples of one row
@@ -40,12 +40,20 @@ public:
     void readDataColumn(const std::vector<std::vector<uint8_t>>& samples, uint8_t column, bool secondAttempt,
                         int& status);
 
+    // For a column that readDataColumn could not bring to rows_ records:
+    // fills placedColumns_[column] with its rows placed by where their
+    // segments lie along the column (segment i of n about row i * rows_ / n,
+    // the row of the read cluster among the three nearest), invalid where no
+    // row was read. It stays empty unless nine in ten readable segments find
+    // their row.
+    void placeDataColumn(const std::vector<std::vector<uint8_t>>& samples, uint8_t column);
+
     // Rows read in all columns, or -1 when the columns are missing or of
     // unequal length.
     int32_t countReadRows() const;
 
-    // Brings codewordColumns_ and columnSamplers_ to columns_ entries; new
-    // samplers take sampler_'s corrections.
+    // Brings codewordColumns_, placedColumns_ and columnSamplers_ to columns_
+    // entries; new samplers take sampler_'s corrections.
     void sizeColumns();
 
     CodewordSampler sampler_;
@@ -56,6 +64,9 @@ public:
     bool reversed_ = false;
     CodewordList indicatorRows_;
     std::vector<CodewordList> codewordColumns_;
+    // Per data column: its rows placed by position when the repair rules
+    // failed (placeDataColumn), else empty; sized with codewordColumns_.
+    std::vector<CodewordList> placedColumns_;
 };
 
 // The value with the most votes, the smaller on equal counts, with its

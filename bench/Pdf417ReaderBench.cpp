@@ -1,0 +1,431 @@
+// The engine's PDF417 reader (Pdf417Reader::recognize: pattern search,
+// column lines, row indicators, codeword columns, error correction, decoding)
+// side by side with zxing-cpp 1.4's ReadBarcode restricted to PDF417
+// (try-harder on), on the same frames in one run:
+//
+// - the deterministic 1280x720 camera-frame corpus (FrameCorpus), read counts
+//   per difficulty level (a read is the exact payload bytes);
+// - time per frame, median and 95th percentile, for frames with a symbol and
+//   frames without one (the Code 128 corpus: labels and cards, no PDF417);
+//   ours inline and with a worker pool of 2 and 4 threads;
+// - multi-frame sequences in which no single frame shows enough of the
+//   symbol: frames until the votes release it (one reader over the frames),
+//   while zxing-cpp reads frame by frame;
+// - when present, the evaluation folders ../shared/corpus/zxing-samples/
+//   pdf417-1 and pdf417-3 (or the folder given with --corpus=DIR).
+//
+// "ours" is the reader as the PDF417 recognizer builds it (second pass off);
+// "ours+2nd" has the null-quiet-zone second pass on, as the driver's licence
+// recognizer runs it. Options: --frames=N (corpus size, default 200),
+// --seed=S, --sequences=N, --verbose (names of the frames one side misses),
+// plus Google Benchmark's own flags for the timed cases.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <ZXing/ReadBarcode.h>
+#include <opencv2/imgcodecs.hpp>
+
+#include "core-recognizer/BarDecoder/Pdf417/Pdf417Reader.h"
+#include "core-utils/CoreUtils/ErrorStatus.h"
+#include "core-utils/CoreUtils/ThreadPool.h"
+#include "platform/LogSink.h"
+#include "support/FrameCorpus.h"
+
+using namespace scandor;
+
+namespace {
+
+uint32_t corpusSeed = 20240601;
+int corpusSize = 200;
+int sequenceCount = 10;
+bool verbose = false;
+std::string corpusRoot = SCANDOR_CORPUS_DIR "/zxing-samples";
+
+struct Frame {
+    std::string name;
+    int level = -1; // corpus level, -1 for other images
+    cv::Mat grey;
+    std::string expected; // empty: no symbol
+};
+
+// Answers true and keeps nothing, as a recognizer that only wants the result.
+class NoReports : public DecoderCallback {
+public:
+    void onDetectionStarted() override {}
+    bool onDetection(const std::vector<cv::Point>&, const cv::Size&, bool) override { return true; }
+    void onModuleSize(float) override {}
+    void onRecognitionStarted() override {}
+    void onBarcodeDecoded(const BarcodeResult&) override {}
+    cv::Mat* getDebugImage() override { return nullptr; }
+    void onDebugImageReady() override {}
+};
+
+std::string allBytes(const BarcodeResult& result) {
+    if (!result.data) return std::string();
+    const ByteArrayPtr bytes = result.data->getAllData();
+    return std::string(bytes->bytes.begin(), bytes->bytes.end());
+}
+
+// Our reader; a frame read alone (a still image) unless `sequence`.
+class Ours {
+public:
+    explicit Ours(bool secondPass) : reader_(30) {
+        reader_.nullQuietZoneAllowed_ = secondPass;
+        reader_.decoderState_.uncertainScanning_ = true;
+    }
+    bool read(const Frame& frame, bool sequence = false) {
+        BarcodeResult result;
+        int status = ERROR_STATUS_FAIL;
+        if (!sequence) reader_.reset();
+        reader_.recognize(frame.grey, result, status, callback_, !sequence);
+        if (status != STATUS_SUCCESS) return false;
+        return allBytes(result) == frame.expected || result.text == frame.expected;
+    }
+    void reset() { reader_.reset(); }
+
+private:
+    Pdf417Reader reader_;
+    NoReports callback_;
+};
+
+class Peer {
+public:
+    Peer() {
+        hints_.setFormats(ZXing::BarcodeFormat::PDF417);
+        hints_.setTryHarder(true);
+    }
+    bool read(const Frame& frame) {
+        try {
+            const ZXing::ImageView view(frame.grey.data, frame.grey.cols, frame.grey.rows, ZXing::ImageFormat::Lum,
+                                        static_cast<int>(frame.grey.step));
+            const ZXing::Result result = ZXing::ReadBarcode(view, hints_);
+            if (!result.isValid()) return false;
+            const ZXing::ByteArray& bytes = result.bytes();
+            return std::string(bytes.begin(), bytes.end()) == frame.expected || result.text() == frame.expected;
+        } catch (...) {
+            return false;
+        }
+    }
+
+private:
+    ZXing::DecodeHints hints_;
+};
+
+std::vector<Frame> toFrames(std::vector<test::CorpusFrame>&& corpus, bool keepPayload) {
+    std::vector<Frame> frames;
+    frames.reserve(corpus.size());
+    for (test::CorpusFrame& f : corpus) {
+        frames.push_back({f.name, f.level, f.image, keepPayload ? f.payload : std::string()});
+    }
+    return frames;
+}
+
+const std::vector<Frame>& corpusFrames() {
+    static const std::vector<Frame> frames = toFrames(test::pdf417Corpus(corpusSeed, corpusSize), true);
+    return frames;
+}
+
+// Camera frames without a PDF417 symbol.
+const std::vector<Frame>& emptyFrames() {
+    static const std::vector<Frame> frames = toFrames(test::code128Corpus(corpusSeed, 60), false);
+    return frames;
+}
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Every image of the folder with its expected content: NAME.txt or NAME.bin,
+// or the file of the name up to the first '-'.
+std::vector<Frame> folderFrames(const std::string& folder) {
+    std::vector<Frame> frames;
+    std::error_code error;
+    const std::filesystem::path dir = std::filesystem::path(corpusRoot) / folder;
+    if (!std::filesystem::is_directory(dir, error)) return frames;
+    std::vector<std::filesystem::path> images;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
+        const std::string ext = entry.path().extension().string();
+        if (ext == ".png" || ext == ".jpg" || ext == ".jpeg" || ext == ".webp" || ext == ".gif") {
+            images.push_back(entry.path());
+        }
+    }
+    std::sort(images.begin(), images.end());
+    for (const auto& image : images) {
+        const std::string stem = image.stem().string();
+        std::vector<std::filesystem::path> candidates;
+        for (const std::string& name : {stem, stem.substr(0, stem.find('-'))}) {
+            candidates.push_back(dir / (name + ".txt"));
+            candidates.push_back(dir / (name + ".bin"));
+        }
+        std::string expected;
+        bool found = false;
+        for (const auto& candidate : candidates) {
+            if (std::filesystem::exists(candidate, error)) {
+                expected = readFile(candidate);
+                found = true;
+                break;
+            }
+        }
+        if (!found) continue;
+        cv::Mat grey;
+        try {
+            grey = cv::imread(image.string(), cv::IMREAD_GRAYSCALE);
+        } catch (...) {
+            continue;
+        }
+        if (grey.empty()) continue;
+        frames.push_back({folder + "/" + image.filename().string(), -1, grey, expected});
+    }
+    return frames;
+}
+
+struct Timing {
+    double median = 0;
+    double p95 = 0;
+};
+
+Timing percentiles(std::vector<double> ms) {
+    Timing t;
+    if (ms.empty()) return t;
+    std::sort(ms.begin(), ms.end());
+    t.median = ms[ms.size() / 2];
+    t.p95 = ms[std::min(ms.size() - 1, static_cast<size_t>(0.95 * static_cast<double>(ms.size())))];
+    return t;
+}
+
+template <class Read>
+Timing timeFrames(const std::vector<Frame>& frames, Read read) {
+    std::vector<double> ms;
+    ms.reserve(frames.size());
+    for (const Frame& frame : frames) {
+        const auto begin = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(read(frame));
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+    }
+    return percentiles(ms);
+}
+
+// Median over rounds of each frame's time: one slow round does not count.
+template <class Read>
+Timing timeFramesRounds(const std::vector<Frame>& frames, Read read, int rounds) {
+    std::vector<std::vector<double>> perFrame(frames.size());
+    for (int r = 0; r < rounds; ++r) {
+        for (size_t i = 0; i < frames.size(); ++i) {
+            const auto begin = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(read(frames[i]));
+            perFrame[i].push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+        }
+    }
+    std::vector<double> ms;
+    for (std::vector<double>& times : perFrame) ms.push_back(percentiles(times).median);
+    return percentiles(ms);
+}
+
+void printReadCounts() {
+    const std::vector<Frame>& frames = corpusFrames();
+    Ours ours(false), oursSecond(true);
+    Peer peer;
+    int total[4] = {}, readOurs[4] = {}, readSecond[4] = {}, readPeer[4] = {}, peerOnly[4] = {};
+    std::vector<std::string> missed;
+    for (const Frame& frame : frames) {
+        const int level = std::clamp(frame.level, 0, 3);
+        const bool a = ours.read(frame);
+        const bool b = oursSecond.read(frame);
+        const bool z = peer.read(frame);
+        ++total[level];
+        readOurs[level] += a;
+        readSecond[level] += b;
+        readPeer[level] += z;
+        peerOnly[level] += z && !a;
+        if (verbose && (a != z || a != b)) {
+            missed.push_back(frame.name + ": ours " + (a ? "yes" : "no") + ", ours+2nd " + (b ? "yes" : "no") +
+                             ", zxing " + (z ? "yes" : "no"));
+        }
+    }
+    std::printf("\nPDF417 corpus, seed %u, %zu frames of 1280x720: frames read with the exact bytes\n", corpusSeed,
+                frames.size());
+    std::printf("%-14s %6s | %6s %9s %6s | %10s\n", "level", "frames", "ours", "ours+2nd", "zxing", "zxing only");
+    const char* names[4] = {"0 easy", "1 moderate", "2 hard", "3 occluded"};
+    int sums[5] = {};
+    for (int l = 0; l < 4; ++l) {
+        std::printf("%-14s %6d | %6d %9d %6d | %10d\n", names[l], total[l], readOurs[l], readSecond[l], readPeer[l],
+                    peerOnly[l]);
+        sums[0] += total[l];
+        sums[1] += readOurs[l];
+        sums[2] += readSecond[l];
+        sums[3] += readPeer[l];
+        sums[4] += peerOnly[l];
+    }
+    std::printf("%-14s %6d | %6d %9d %6d | %10d\n", "all", sums[0], sums[1], sums[2], sums[3], sums[4]);
+    for (const std::string& line : missed) std::printf("    %s\n", line.c_str());
+}
+
+void printTimes() {
+    Ours ours(false);
+    Peer peer;
+    std::printf("\nTime per 1280x720 frame, ms (median / p95 over the frames; each frame the median of 3 runs)\n");
+    std::printf("%-22s | %15s %15s %15s | %15s\n", "frames", "ours inline", "ours pool 2", "ours pool 4", "zxing");
+    for (int set = 0; set < 2; ++set) {
+        const std::vector<Frame>& frames = set == 0 ? corpusFrames() : emptyFrames();
+        Timing t[4];
+        t[0] = timeFramesRounds(frames, [&](const Frame& f) { return ours.read(f); }, 3);
+        for (int k = 1; k <= 2; ++k) {
+            ThreadPool::acquire(k == 1 ? 2 : 4);
+            t[k] = timeFramesRounds(frames, [&](const Frame& f) { return ours.read(f); }, 3);
+            ThreadPool::release();
+        }
+        t[3] = timeFramesRounds(frames, [&](const Frame& f) { return peer.read(f); }, 3);
+        char cells[4][32];
+        for (int k = 0; k < 4; ++k) std::snprintf(cells[k], sizeof cells[k], "%.2f / %.2f", t[k].median, t[k].p95);
+        std::printf("%-22s | %15s %15s %15s | %15s\n", set == 0 ? "with a PDF417" : "without (Code 128)",
+                    cells[0], cells[1], cells[2], cells[3]);
+    }
+}
+
+void printSequences() {
+    std::printf("\nSequences of 6 occluded frames (no single frame holds enough codewords): frame that reads\n");
+    std::printf("%-22s | %8s %9s | %10s\n", "sequence", "ours", "ours+2nd", "zxing");
+    int readOurs = 0, readSecond = 0, readPeer = 0;
+    for (int s = 0; s < sequenceCount; ++s) {
+        std::vector<test::CorpusFrame> corpus = test::pdf417Sequence(corpusSeed + static_cast<uint32_t>(s), 6);
+        std::vector<Frame> frames = toFrames(std::move(corpus), true);
+        int at[3] = {0, 0, 0};
+        Ours ours(false), oursSecond(true);
+        Peer peer;
+        for (size_t i = 0; i < frames.size(); ++i) {
+            const int n = static_cast<int>(i) + 1;
+            if (at[0] == 0 && ours.read(frames[i], true)) at[0] = n;
+            if (at[1] == 0 && oursSecond.read(frames[i], true)) at[1] = n;
+            if (at[2] == 0 && peer.read(frames[i])) at[2] = n;
+        }
+        readOurs += at[0] != 0;
+        readSecond += at[1] != 0;
+        readPeer += at[2] != 0;
+        char cells[3][16];
+        for (int k = 0; k < 3; ++k) {
+            if (at[k] == 0) {
+                std::snprintf(cells[k], sizeof cells[k], "-");
+            } else {
+                std::snprintf(cells[k], sizeof cells[k], "%d", at[k]);
+            }
+        }
+        std::printf("%-22s | %8s %9s | %10s\n", frames.empty() ? "?" : frames[0].name.c_str(), cells[0], cells[1],
+                    cells[2]);
+    }
+    std::printf("%-22s | %8d %9d | %10d\n", "sequences read", readOurs, readSecond, readPeer);
+}
+
+void printFolders() {
+    for (const std::string& folder : {std::string("pdf417-1"), std::string("pdf417-3")}) {
+        const std::vector<Frame> frames = folderFrames(folder);
+        if (frames.empty()) continue;
+        Ours ours(false), oursSecond(true);
+        Peer peer;
+        int counts[3] = {};
+        std::vector<std::string> lines;
+        for (const Frame& frame : frames) {
+            const bool a = ours.read(frame);
+            const bool b = oursSecond.read(frame);
+            const bool z = peer.read(frame);
+            counts[0] += a;
+            counts[1] += b;
+            counts[2] += z;
+            if (verbose && (a != z || a != b)) {
+                lines.push_back(frame.name + ": ours " + (a ? "yes" : "no") + ", ours+2nd " + (b ? "yes" : "no") +
+                                ", zxing " + (z ? "yes" : "no"));
+            }
+        }
+        const Timing mine = timeFrames(frames, [&](const Frame& f) { return ours.read(f); });
+        const Timing theirs = timeFrames(frames, [&](const Frame& f) { return peer.read(f); });
+        std::printf("\nzxing-samples/%s: %zu images; read by ours %d, ours+2nd %d, zxing %d; "
+                    "median ms ours %.2f, zxing %.2f\n",
+                    folder.c_str(), frames.size(), counts[0], counts[1], counts[2], mine.median, theirs.median);
+        for (const std::string& line : lines) std::printf("    %s\n", line.c_str());
+    }
+}
+
+// Timed cases: one reader over all corpus frames, per frame.
+void BM_OursCorpus(benchmark::State& state) {
+    Ours ours(false);
+    const std::vector<Frame>& frames = corpusFrames();
+    size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(ours.read(frames[i++ % frames.size()]));
+}
+
+void BM_ZXingCorpus(benchmark::State& state) {
+    Peer peer;
+    const std::vector<Frame>& frames = corpusFrames();
+    size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(peer.read(frames[i++ % frames.size()]));
+}
+
+void BM_OursEmpty(benchmark::State& state) {
+    Ours ours(false);
+    const std::vector<Frame>& frames = emptyFrames();
+    size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(ours.read(frames[i++ % frames.size()]));
+}
+
+void BM_ZXingEmpty(benchmark::State& state) {
+    Peer peer;
+    const std::vector<Frame>& frames = emptyFrames();
+    size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(peer.read(frames[i++ % frames.size()]));
+}
+
+BENCHMARK(BM_OursCorpus)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZXingCorpus)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OursEmpty)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZXingEmpty)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    static platform::NullLogSink quiet;
+    platform::setLogSink(&quiet);
+    std::vector<char*> args;
+    bool timed = false;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--corpus=", 9) == 0) {
+            corpusRoot = argv[i] + 9;
+        } else if (std::strncmp(argv[i], "--frames=", 9) == 0) {
+            corpusSize = std::max(4, std::atoi(argv[i] + 9));
+        } else if (std::strncmp(argv[i], "--seed=", 7) == 0) {
+            corpusSeed = static_cast<uint32_t>(std::strtoul(argv[i] + 7, nullptr, 10));
+        } else if (std::strncmp(argv[i], "--sequences=", 12) == 0) {
+            sequenceCount = std::max(0, std::atoi(argv[i] + 12));
+        } else if (std::strcmp(argv[i], "--verbose") == 0) {
+            verbose = true;
+        } else {
+            if (i > 0 && std::strncmp(argv[i], "--benchmark", 11) == 0) timed = true;
+            args.push_back(argv[i]);
+        }
+    }
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+    // The Google Benchmark cases run only when asked for (--benchmark_filter=...).
+    if (timed) benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    printReadCounts();
+    printTimes();
+    printSequences();
+    printFolders();
+    platform::setLogSink(nullptr);
+    return 0;
+}

@@ -1,0 +1,643 @@
+#include "core-recognizer/BarDecoder/Pdf417/Pdf417Reader.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <opencv2/imgproc.hpp>
+
+#include "core-utils/CoreUtils/ErrorStatus.h"
+#include "support/FrameCorpus.h"
+#include "support/LogCapture.h"
+#include "support/Pdf417Geometry.h"
+#include "support/Symbols.h"
+
+namespace scandor {
+namespace {
+
+using test::Pdf417Drawing;
+
+// Records every call in order, with what the reader handed over.
+class RecordingCallback : public DecoderCallback {
+public:
+    void onDetectionStarted() override { events.push_back("onDetectionStarted"); }
+    bool onDetection(const std::vector<cv::Point>& p, const cv::Size& size, bool f) override {
+        events.push_back("onDetection");
+        points = p;
+        imageSize = size;
+        found = f;
+        return answer;
+    }
+    void onModuleSize(float size) override {
+        events.push_back("onModuleSize");
+        moduleSize = size;
+    }
+    void onRecognitionStarted() override { events.push_back("onRecognitionStarted"); }
+    void onBarcodeDecoded(const BarcodeResult& result) override {
+        events.push_back("onBarcodeDecoded");
+        decodedText = result.text;
+    }
+    cv::Mat* getDebugImage() override {
+        events.push_back("getDebugImage");
+        return debugImage;
+    }
+    void onDebugImageReady() override { events.push_back("onDebugImageReady"); }
+
+    bool answer = true;
+    cv::Mat* debugImage = nullptr;
+    std::vector<std::string> events;
+    std::vector<cv::Point> points;
+    cv::Size imageSize;
+    bool found = false;
+    float moduleSize = 0;
+    std::string decodedText;
+};
+
+const std::vector<std::string> kNothingFound = {"onDetectionStarted", "getDebugImage", "onDebugImageReady",
+                                                "onDetection", "onRecognitionStarted", "onBarcodeDecoded"};
+const std::vector<std::string> kFound = {"onDetectionStarted", "getDebugImage", "onDebugImageReady", "onModuleSize",
+                                         "onDetection", "onRecognitionStarted", "onBarcodeDecoded"};
+
+const std::string kPayload = "PDF417 reader test 0123456789 ABCDEFGH";
+
+// The drawing pasted into a larger white canvas at (left, top).
+cv::Mat onCanvas(const cv::Mat& drawing, cv::Size canvas, int left, int top) {
+    cv::Mat out(canvas, CV_8UC1, cv::Scalar::all(255));
+    drawing.copyTo(out(cv::Rect(left, top, drawing.cols, drawing.rows)));
+    return out;
+}
+
+const Pdf417Drawing& symbol() {
+    static const Pdf417Drawing d = test::drawPdf417(kPayload, {"--cols=4", "--secure=3"}, 3, 4);
+    return d;
+}
+
+std::string allBytes(const BarcodeResult& result) {
+    if (!result.data) return std::string();
+    const ByteArrayPtr bytes = result.data->getAllData();
+    return std::string(bytes->bytes.begin(), bytes->bytes.end());
+}
+
+struct Read {
+    int status = -1;
+    BarcodeResult result;
+    RecordingCallback callback;
+};
+
+void read(Pdf417Reader& reader, const cv::Mat& image, Read& out, bool still = true) {
+    reader.recognize(image, out.result, out.status, out.callback, still);
+}
+
+TEST(Pdf417ReaderTest, ImagesTooSmallInBothDirectionsAreRefused) {
+    test::LogCapture log;
+    Pdf417Reader reader(30);
+    Read r;
+    read(reader, cv::Mat(29, 29, CV_8UC1, cv::Scalar::all(255)), r);
+    EXPECT_EQ(r.status, ERROR_STATUS_FAIL);
+    EXPECT_EQ(r.callback.events, kNothingFound);
+    EXPECT_TRUE(r.callback.points.empty());
+    EXPECT_FALSE(r.callback.found);
+    EXPECT_EQ(r.callback.imageSize, cv::Size(29, 29));
+    EXPECT_TRUE(log.contains("Image is too small for detecting PDF 417. Size is (29, 29)."));
+
+    // One side long enough: searched (and nothing found on a blank image).
+    log.clear();
+    Read wide;
+    read(reader, cv::Mat(29, 30, CV_8UC1, cv::Scalar::all(255)), wide);
+    EXPECT_EQ(wide.status, ERROR_STATUS_FAIL);
+    EXPECT_EQ(wide.callback.events, kNothingFound);
+    EXPECT_FALSE(log.contains("too small"));
+}
+
+TEST(Pdf417ReaderTest, ReadsADrawnSymbolWithTheFullCallbackSequence) {
+    const Pdf417Drawing& d = symbol();
+    ASSERT_FALSE(d.image.empty());
+    const cv::Mat image = onCanvas(d.image, cv::Size(500, 300), 40, 50);
+    Pdf417Reader reader(30);
+    Read r;
+    read(reader, image, r);
+    ASSERT_EQ(r.status, STATUS_SUCCESS);
+    EXPECT_EQ(r.callback.events, kFound);
+    EXPECT_EQ(r.result.text, kPayload);
+    EXPECT_EQ(allBytes(r.result), kPayload);
+    EXPECT_EQ(r.callback.decodedText, kPayload);
+    EXPECT_FALSE(r.result.uncertain);
+    EXPECT_TRUE(r.callback.found);
+    EXPECT_EQ(r.callback.imageSize, cv::Size(500, 300));
+    EXPECT_NEAR(r.callback.moduleSize, 3.0f, 0.3f);
+    EXPECT_NEAR(reader.detector_.moduleSize_, 3.0f, 0.3f);
+    ASSERT_EQ(r.callback.points.size(), 4u);
+    EXPECT_EQ(r.result.location, r.callback.points);
+
+    // Corners: upper-left, upper-right, lower-left, lower-right of the symbol
+    // (its outer edges; the quiet zone is 4 modules of 3 pixels).
+    const int left = 40 + 12, top = 50 + 12;
+    const int right = left + d.modules.cols * 3, bottom = top + d.modules.rows * 3;
+    const cv::Point expected[4] = {{left, top}, {right, top}, {left, bottom}, {right, bottom}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(r.callback.points[i].x, expected[i].x, 3) << "corner " << i;
+        EXPECT_NEAR(r.callback.points[i].y, expected[i].y, 3) << "corner " << i;
+    }
+}
+
+TEST(Pdf417ReaderTest, ADeclinedDetectionDecodesNothingButKeepsTheLocation) {
+    const cv::Mat image = onCanvas(symbol().image, cv::Size(500, 300), 40, 50);
+    Pdf417Reader reader(30);
+    Read r;
+    r.callback.answer = false;
+    read(reader, image, r);
+    EXPECT_EQ(r.status, STATUS_SUCCESS);
+    EXPECT_EQ(r.callback.events, kFound);
+    EXPECT_TRUE(r.result.text.empty());
+    EXPECT_FALSE(r.result.data);
+    ASSERT_EQ(r.result.location.size(), 4u);
+    EXPECT_EQ(r.result.location, r.callback.points);
+}
+
+TEST(Pdf417ReaderTest, NothingFoundStillHearsTheWholeSequence) {
+    Pdf417Reader reader(30);
+    Read r;
+    cv::Mat noise(240, 320, CV_8UC1);
+    cv::randu(noise, 100, 140);
+    read(reader, noise, r);
+    EXPECT_EQ(r.status, ERROR_STATUS_FAIL);
+    EXPECT_EQ(r.callback.events, kNothingFound);
+    EXPECT_TRUE(r.result.location.empty());
+}
+
+TEST(Pdf417ReaderTest, DebugMarksGoIntoTheCallbacksImageOnly) {
+    const cv::Mat image = onCanvas(symbol().image, cv::Size(500, 300), 40, 50);
+    Pdf417Reader plain(30);
+    Read without;
+    read(plain, image, without);
+    ASSERT_EQ(without.status, STATUS_SUCCESS);
+
+    cv::Mat debug;
+    cv::cvtColor(image, debug, cv::COLOR_GRAY2BGR);
+    const cv::Mat before = debug.clone();
+    Pdf417Reader marked(30);
+    Read with;
+    with.callback.debugImage = &debug;
+    read(marked, image, with);
+    EXPECT_EQ(with.status, STATUS_SUCCESS);
+    EXPECT_EQ(with.result.text, without.result.text);
+    EXPECT_EQ(with.result.location, without.result.location);
+    EXPECT_EQ(with.callback.events, without.callback.events);
+    // A line's first point is marked cyan (255, 255, 0), its last yellow (0, 255, 255).
+    const cv::Point first = with.result.location[0];
+    EXPECT_EQ(debug.at<cv::Vec3b>(first.y, first.x + 2), cv::Vec3b(255, 255, 0));
+    const cv::Point last = with.result.location[2];
+    EXPECT_EQ(debug.at<cv::Vec3b>(last.y, last.x + 2), cv::Vec3b(0, 255, 255));
+    EXPECT_GT(cv::norm(debug, before, cv::NORM_L1), 0.0);
+
+    // An image OpenCV cannot draw on stays as it is; nothing is thrown.
+    const int sizes[3] = {4, 4, 4};
+    cv::Mat cube(3, sizes, CV_8UC1, cv::Scalar::all(7));
+    Pdf417Reader other(30);
+    Read odd;
+    odd.callback.debugImage = &cube;
+    other.nullQuietZoneAllowed_ = true;
+    read(other, image, odd);
+    EXPECT_EQ(odd.status, STATUS_SUCCESS);
+    EXPECT_EQ(odd.result.text, without.result.text);
+}
+
+TEST(Pdf417ReaderTest, ColourImagesReadLikeGrey) {
+    const cv::Mat grey = onCanvas(symbol().image, cv::Size(500, 300), 40, 50);
+    Pdf417Reader reader(30);
+    Read g;
+    read(reader, grey, g);
+    ASSERT_EQ(g.status, STATUS_SUCCESS);
+    for (const cv::Mat& colour : {test::toBgr(grey), test::toBgra(grey)}) {
+        Pdf417Reader other(30);
+        Read c;
+        read(other, colour, c);
+        EXPECT_EQ(c.status, STATUS_SUCCESS) << colour.channels() << " channels";
+        EXPECT_EQ(c.result.text, kPayload) << colour.channels() << " channels";
+        EXPECT_EQ(c.result.location, g.result.location) << colour.channels() << " channels";
+    }
+}
+
+// The corners follow the symbol whichever guard pattern the detection starts
+// from: with only one kind of pattern visible the detection starts there.
+TEST(Pdf417ReaderTest, CornerOrderIsTheSameFromEitherGuardPattern) {
+    const Pdf417Drawing& d = symbol();
+    const int m = 3, q = 4, left = 40, top = 50;
+    const int symbolLeft = left + q * m, symbolTop = top + q * m;
+    const int symbolRight = symbolLeft + d.modules.cols * m, symbolBottom = symbolTop + d.modules.rows * m;
+    struct Case {
+        const char* name;
+        cv::Rect erased; // in canvas pixels
+        int detection;
+        int upperLeftX, upperRightX; // the outermost lines the detection reaches
+    };
+    const Case cases[] = {
+        // Without the stop pattern the lines end at the right row indicator's start.
+        {"start only", cv::Rect(symbolRight - 18 * m, 0, 18 * m + q * m, 300), Pdf417Detector::FROM_START, symbolLeft,
+         symbolRight - 35 * m},
+        // Without the start pattern they end at the first data column's start.
+        {"stop only", cv::Rect(0, 0, symbolLeft + 17 * m, 300), Pdf417Detector::FROM_STOP, symbolLeft + 34 * m,
+         symbolRight},
+    };
+    for (const Case& c : cases) {
+        cv::Mat image = onCanvas(d.image, cv::Size(500, 300), left, top);
+        image(c.erased).setTo(cv::Scalar::all(255));
+        Pdf417Reader reader(30);
+        cv::Mat working;
+        ColumnLines lines;
+        float scaleBack = 0;
+        int status = -1;
+        EXPECT_EQ(reader.detector_.detect(image, reader.decoderState_, working, lines, scaleBack, status, nullptr),
+                  c.detection)
+            << c.name;
+        EXPECT_EQ(lines.size(), static_cast<size_t>(d.dataColumns + 3)) << c.name;
+
+        Read r;
+        read(reader, image, r);
+        ASSERT_EQ(r.callback.points.size(), 4u) << c.name;
+        const std::vector<cv::Point>& p = r.callback.points;
+        EXPECT_NEAR(p[0].x, c.upperLeftX, 3) << c.name;
+        EXPECT_NEAR(p[2].x, c.upperLeftX, 3) << c.name;
+        EXPECT_NEAR(p[1].x, c.upperRightX, 3) << c.name;
+        EXPECT_NEAR(p[3].x, c.upperRightX, 3) << c.name;
+        EXPECT_NEAR(p[0].y, symbolTop, 3) << c.name;
+        EXPECT_NEAR(p[1].y, symbolTop, 3) << c.name;
+        EXPECT_NEAR(p[2].y, symbolBottom, 3) << c.name;
+        EXPECT_NEAR(p[3].y, symbolBottom, 3) << c.name;
+        // One row indicator and every data column are there: it still decodes.
+        EXPECT_EQ(r.status, STATUS_SUCCESS) << c.name;
+        EXPECT_EQ(r.result.text, kPayload) << c.name;
+    }
+
+    // Turned upside down, the upper-left corner is the symbol's own: at the
+    // image's lower right.
+    const Pdf417Drawing t = test::turned(d);
+    const cv::Mat image = onCanvas(t.image, cv::Size(500, 300), left, top);
+    Pdf417Reader reader(30);
+    Read r;
+    read(reader, image, r);
+    ASSERT_EQ(r.status, STATUS_SUCCESS);
+    const int width = d.image.cols, height = d.image.rows;
+    const cv::Point upperLeft(left + width - q * m, top + height - q * m);
+    EXPECT_NEAR(r.result.location[0].x, upperLeft.x, 3);
+    EXPECT_NEAR(r.result.location[0].y, upperLeft.y, 3);
+    EXPECT_LT(r.result.location[1].x, r.result.location[0].x);
+    EXPECT_LT(r.result.location[2].y, r.result.location[0].y);
+}
+
+TEST(Pdf417ReaderTest, VotesCarryOverUntilASymbolDecodesOrTheReaderIsReset) {
+    const std::vector<test::CorpusFrame> frames = test::pdf417Sequence(20240603, 5);
+    ASSERT_EQ(frames.size(), 5u);
+    Pdf417Reader reader(30);
+    reader.decoderState_.uncertainScanning_ = true;
+
+    // Alone, no frame holds enough of the symbol.
+    for (const test::CorpusFrame& frame : frames) {
+        Pdf417Reader single(30);
+        Read r;
+        read(single, frame.image, r, true);
+        EXPECT_FALSE(r.status == STATUS_SUCCESS && r.result.text == frame.payload) << frame.name;
+    }
+
+    int readAt = -1;
+    for (size_t i = 0; i < frames.size() && readAt < 0; ++i) {
+        Read r;
+        read(reader, frames[i].image, r, false);
+        if (r.status == STATUS_SUCCESS) {
+            EXPECT_EQ(allBytes(r.result), frames[i].payload) << frames[i].name;
+            EXPECT_TRUE(r.result.uncertain);
+            readAt = static_cast<int>(i);
+        } else if (i >= 1) {
+            EXPECT_GT(reader.decoderState_.firstPassVotes_.frames_, 0) << frames[i].name;
+        }
+    }
+    EXPECT_GE(readAt, 2);
+    // A released sequence empties the votes.
+    EXPECT_EQ(reader.decoderState_.firstPassVotes_.frames_, 0);
+
+    // Votes of failed frames stay for the next call; reset forgets them.
+    Read r;
+    read(reader, frames[1].image, r, false);
+    read(reader, frames[2].image, r, false);
+    EXPECT_GT(reader.decoderState_.firstPassVotes_.frames_, 0);
+    reader.reset();
+    EXPECT_EQ(reader.decoderState_.firstPassVotes_.frames_, 0);
+    EXPECT_TRUE(reader.decoderState_.firstPassVotes_.positions_.empty());
+    EXPECT_EQ(reader.decoderState_.secondPassVotes_.frames_, 0);
+    EXPECT_EQ(reader.decoderState_.symbol_.rows_, -1);
+    EXPECT_EQ(reader.decoderState_.symbol_.columns_, -1);
+}
+
+// Every easy frame of the camera-frame corpus reads with the exact bytes, and
+// its corners land on the symbol's.
+TEST(Pdf417ReaderTest, EveryEasyCorpusFrameReads) {
+    const std::vector<test::CorpusFrame> frames = test::pdf417Corpus(7, 29);
+    int easy = 0;
+    for (const test::CorpusFrame& frame : frames) {
+        if (frame.level != 0) continue;
+        ++easy;
+        Pdf417Reader reader(30);
+        Read r;
+        read(reader, frame.image, r, false);
+        ASSERT_EQ(r.status, STATUS_SUCCESS) << frame.name;
+        EXPECT_EQ(allBytes(r.result), frame.payload) << frame.name;
+        ASSERT_EQ(r.result.location.size(), 4u) << frame.name;
+        for (int i = 0; i < 4; ++i) {
+            const double tolerance = 2.0 * frame.moduleSize + 2.0;
+            EXPECT_NEAR(r.result.location[i].x, frame.corners[i].x, tolerance) << frame.name << " corner " << i;
+            EXPECT_NEAR(r.result.location[i].y, frame.corners[i].y, tolerance) << frame.name << " corner " << i;
+        }
+    }
+    EXPECT_EQ(easy, 8);
+}
+
+// Occlusions the error correction can repair, on one frame: rows of a column
+// hidden under a finger or a glare, among them a whole triple of rows (which
+// the row repair's cluster cycle cannot see), rows at the very top, and a
+// finger over a whole column (its rows and those of the column beside it
+// become erasures).
+TEST(Pdf417ReaderTest, OcclusionsWithinTheCorrectionsReachRead) {
+    const std::string payload = "Occluded but within the error correction's reach 0123456789 abcdefghij";
+    const Pdf417Drawing d5 = test::drawPdf417(payload, {"--cols=5", "--secure=5"}, 3, 4);
+    const Pdf417Drawing d6 = test::drawPdf417(payload, {"--cols=5", "--secure=6"}, 3, 4);
+    ASSERT_EQ(d5.dataColumns, 5);
+    ASSERT_GE(d5.rows, 12);
+    ASSERT_EQ(d6.dataColumns, 5);
+    struct Case {
+        const char* name;
+        const Pdf417Drawing& d;
+        cv::Rect hidden; // in drawing pixels
+        uint8_t value;
+    };
+    const Case cases[] = {
+        {"rows 3 to 5 of column 1, a finger", d5, test::cellRect(d5, 3, 1) | test::cellRect(d5, 5, 1), 90},
+        {"rows 3 to 5 of column 1, a glare", d5, test::cellRect(d5, 3, 1) | test::cellRect(d5, 5, 1), 255},
+        {"rows 0 to 2 of column 3, a finger", d5, test::cellRect(d5, 0, 3) | test::cellRect(d5, 2, 3), 90},
+        {"rows 6 to 11 of column 2, a glare", d5, test::cellRect(d5, 6, 2) | test::cellRect(d5, 11, 2), 255},
+        {"all of column 2, a finger", d6, test::cellRect(d6, 0, 2) | test::cellRect(d6, d6.rows - 1, 2), 90},
+    };
+    for (const Case& c : cases) {
+        cv::Mat image = onCanvas(c.d.image, cv::Size(c.d.image.cols + 80, c.d.image.rows + 80), 40, 40);
+        image(c.hidden + cv::Point(40, 40)).setTo(cv::Scalar::all(c.value));
+        Pdf417Reader reader(30);
+        Read r;
+        read(reader, image, r);
+        EXPECT_EQ(r.status, STATUS_SUCCESS) << c.name;
+        EXPECT_EQ(allBytes(r.result), payload) << c.name;
+        EXPECT_FALSE(r.result.uncertain) << c.name;
+    }
+}
+
+TEST(Pdf417ReaderTest, SecondPassRunsOnlyWhenAllowedAndTheFirstFailed) {
+    // The top four rows of every data column blanked: beyond the error
+    // correction, guard patterns intact. The second pass marks the line ends
+    // red (0, 0, 255) over the detector's marks when it runs.
+    const Pdf417Drawing& d = symbol();
+    ASSERT_GE(d.rows, 8);
+    const cv::Mat clean = onCanvas(d.image, cv::Size(500, 300), 40, 50);
+    cv::Mat damaged = clean.clone();
+    damaged((test::cellRect(d, 0, 0) | test::cellRect(d, 3, d.dataColumns - 1)) + cv::Point(40, 50))
+        .setTo(cv::Scalar::all(255));
+    for (const bool allowed : {false, true}) {
+        for (const bool isDamaged : {false, true}) {
+            const cv::Mat& image = isDamaged ? damaged : clean;
+            cv::Mat debug;
+            cv::cvtColor(image, debug, cv::COLOR_GRAY2BGR);
+            Pdf417Reader reader(30);
+            reader.nullQuietZoneAllowed_ = allowed;
+            Read r;
+            r.callback.debugImage = &debug;
+            read(reader, image, r);
+            const std::string name = std::string(allowed ? "allowed" : "not allowed") + (isDamaged ? ", damaged" : "");
+            EXPECT_EQ(r.status, isDamaged ? ERROR_STATUS_FAIL : STATUS_SUCCESS) << name;
+            ASSERT_EQ(r.result.location.size(), 4u) << name;
+            const cv::Point corner = r.result.location[0];
+            const bool red = debug.at<cv::Vec3b>(corner.y, corner.x + 1) == cv::Vec3b(0, 0, 255);
+            EXPECT_EQ(red, allowed && isDamaged) << name;
+            // Nothing was trimmed: no second decoding, no second notice.
+            EXPECT_EQ(std::count(r.callback.events.begin(), r.callback.events.end(), "onDebugImageReady"), 1)
+                << name;
+        }
+    }
+}
+
+TEST(Pdf417ReaderTest, SecondPassTrimsInnerLinesBackToTheSymbol) {
+    const Pdf417Drawing& d = symbol();
+    const cv::Mat image = onCanvas(d.image, cv::Size(500, 300), 40, 50);
+    Pdf417Reader reader(30);
+    cv::Mat working;
+    ColumnLines lines;
+    float scaleBack = 0;
+    int status = -1;
+    const int detection = reader.detector_.detect(image, reader.decoderState_, working, lines, scaleBack, status,
+                                                  nullptr);
+    ASSERT_NE(detection, 0);
+    ASSERT_EQ(lines.size(), static_cast<size_t>(d.dataColumns + 5));
+
+    // An inner line that runs 30 rows on above the symbol: the first pass
+    // pairs rows wrongly, the second cuts the line back.
+    ColumnLines damaged = lines;
+    std::vector<cv::Point>& inner = damaged[3];
+    std::vector<cv::Point> above;
+    for (int k = 30; k >= 1; --k) above.emplace_back(inner.front().x, inner.front().y - k);
+    inner.insert(inner.begin(), above.begin(), above.end());
+
+    BarcodeResult result;
+    RecordingCallback callback;
+    reader.decoderState_.decode(working, damaged, detection == Pdf417Detector::FROM_STOP, result, status, false,
+                                true);
+    EXPECT_NE(status, STATUS_SUCCESS);
+    reader.decodeSecondPass(working, damaged, detection, scaleBack, nullptr, result, status, callback, true);
+    EXPECT_EQ(status, STATUS_SUCCESS);
+    EXPECT_EQ(result.text, kPayload);
+    EXPECT_EQ(callback.events, std::vector<std::string>{"onDebugImageReady"});
+    EXPECT_NEAR(damaged[3].front().y, lines[3].front().y, 2);
+
+    // Nothing to trim: no second decoding, status 1.
+    ColumnLines clean = lines;
+    RecordingCallback quiet;
+    status = 0;
+    reader.decodeSecondPass(working, clean, detection, scaleBack, nullptr, result, status, quiet, true);
+    EXPECT_EQ(status, ERROR_STATUS_FAIL);
+    EXPECT_TRUE(quiet.events.empty());
+
+    // Fewer lines than the symbol's columns need: status 1, lines unchanged.
+    ColumnLines fewer(lines.begin(), lines.end() - 1);
+    const ColumnLines copy = fewer;
+    status = 0;
+    reader.decodeSecondPass(working, fewer, detection, scaleBack, nullptr, result, status, quiet, true);
+    EXPECT_EQ(status, ERROR_STATUS_FAIL);
+    EXPECT_EQ(fewer, copy);
+}
+
+// The guard pattern lines of the drawn symbol as the detector traces them.
+struct GuardLines {
+    std::vector<cv::Point> startOuter, startInner, stopInner, stopOuter;
+};
+
+GuardLines guardLines(Pdf417Reader& reader, const cv::Mat& image) {
+    cv::Mat working;
+    ColumnLines lines;
+    float scaleBack = 0;
+    int status = -1;
+    const int detection = reader.detector_.detect(image, reader.decoderState_, working, lines, scaleBack, status,
+                                                  nullptr);
+    GuardLines g;
+    EXPECT_NE(detection, 0);
+    const size_t n = lines.size();
+    if (detection == 0 || n < 4) return g;
+    const bool fromStart = detection == Pdf417Detector::FROM_START;
+    g.startOuter = fromStart ? lines[0] : lines[n - 1];
+    g.startInner = fromStart ? lines[1] : lines[n - 2];
+    g.stopInner = fromStart ? lines[n - 2] : lines[1];
+    g.stopOuter = fromStart ? lines[n - 1] : lines[0];
+    return g;
+}
+
+TEST(Pdf417ReaderTest, SegmentTestsFindTheGuardPatterns) {
+    const cv::Mat image = onCanvas(symbol().image, cv::Size(500, 300), 40, 50);
+    Pdf417Reader reader(30);
+    const GuardLines g = guardLines(reader, image);
+    ASSERT_GT(g.startOuter.size(), 40u);
+    ASSERT_GT(g.stopOuter.size(), 40u);
+    const size_t k = 20;
+    const int y = g.startOuter[k].y;
+    struct Case {
+        const char* name;
+        cv::Point a, b;
+        bool stop;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"start pattern", g.startOuter[k], g.startInner[k], false, true},
+        {"start pattern as a stop", g.startOuter[k], g.startInner[k], true, false},
+        {"stop pattern", g.stopInner[k], g.stopOuter[k], true, true},
+        {"stop pattern as a start", g.stopInner[k], g.stopOuter[k], false, false},
+        {"data column", cv::Point(g.startInner[k].x + 51, y), cv::Point(g.startInner[k].x + 102, y), false, false},
+        {"outside the image", {-10, y}, {g.startOuter[k].x, y}, false, false},
+        {"above the symbol", {g.startOuter[k].x, 20}, {g.startInner[k].x, 20}, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(reader.segmentHasStartStop(image, c.a, c.b, c.stop), c.expected) << c.name;
+    }
+    // The frame's scan region does not apply to positions along a segment.
+    const float region[4] = {0.9f, 0.9f, 0.1f, 0.1f};
+    reader.setScanRegion(region);
+    Read r;
+    read(reader, image, r);
+    EXPECT_EQ(r.status, ERROR_STATUS_FAIL);
+    EXPECT_TRUE(reader.segmentHasStartStop(image, cases[0].a, cases[0].b, false));
+    EXPECT_TRUE(reader.segmentHasStartStop(image, cases[2].a, cases[2].b, true));
+}
+
+TEST(Pdf417ReaderTest, RefineCornerTrimsGuardLinesToThePattern) {
+    const cv::Mat image = onCanvas(symbol().image, cv::Size(500, 300), 40, 50);
+    Pdf417Reader reader(30);
+    const GuardLines g = guardLines(reader, image);
+    ASSERT_GT(g.startOuter.size(), 40u);
+    // Runs on `extra` rows beyond both ends, straight.
+    auto lengthened = [](const std::vector<cv::Point>& line, int extra) {
+        std::vector<cv::Point> out;
+        for (int k = extra; k >= 1; --k) out.emplace_back(line.front().x, line.front().y - k);
+        out.insert(out.end(), line.begin(), line.end());
+        for (int k = 1; k <= extra; ++k) out.emplace_back(line.back().x, line.back().y + k);
+        return out;
+    };
+    int status = -1;
+
+    // Already on the pattern at both ends: unchanged.
+    for (const bool stop : {false, true}) {
+        std::vector<cv::Point> a = stop ? g.stopInner : g.startOuter;
+        std::vector<cv::Point> b = stop ? g.stopOuter : g.startInner;
+        const std::vector<cv::Point> a0 = a, b0 = b;
+        reader.refineCorner(image, a, b, stop, status);
+        EXPECT_EQ(status, STATUS_SUCCESS) << stop;
+        EXPECT_EQ(a, a0) << stop;
+        EXPECT_EQ(b, b0) << stop;
+
+        // Lines that run 15 rows past the pattern at both ends come back to it.
+        a = lengthened(a0, 15);
+        b = lengthened(b0, 15);
+        reader.refineCorner(image, a, b, stop, status);
+        EXPECT_EQ(status, STATUS_SUCCESS) << stop;
+        EXPECT_NEAR(a.front().y, a0.front().y, 2) << stop;
+        EXPECT_NEAR(b.front().y, b0.front().y, 2) << stop;
+        EXPECT_NEAR(a.back().y, a0.back().y, 2) << stop;
+        EXPECT_NEAR(b.back().y, b0.back().y, 2) << stop;
+    }
+
+    // An empty line, or lines with no pattern between them.
+    std::vector<cv::Point> empty, b = g.startInner;
+    reader.refineCorner(image, empty, b, false, status);
+    EXPECT_EQ(status, ERROR_STATUS_FAIL);
+    std::vector<cv::Point> a = g.startInner;
+    for (cv::Point& p : a) p.x += 51;
+    b = a;
+    for (cv::Point& p : b) p.x += 51;
+    reader.refineCorner(image, a, b, false, status);
+    EXPECT_EQ(status, ERROR_STATUS_FAIL);
+}
+
+TEST(Pdf417ReaderTest, NearestPointIndex) {
+    EXPECT_EQ(nearestPointIndex({}, 3, 4), 0);
+    EXPECT_EQ(nearestPointIndex({{100, 100}}, 3, 4), 0);
+    EXPECT_EQ(nearestPointIndex({{0, 0}, {10, 0}, {5, 5}}, 6, 4), 2);
+    // Equal distances: the earlier point.
+    EXPECT_EQ(nearestPointIndex({{9, 9}, {0, 2}, {2, 0}}, 1, 1), 1);
+}
+
+// Symbols cut by every border, touching it, or filling the image: every pixel
+// read stays inside (the sanitizer build checks), with and without the
+// second pass.
+TEST(Pdf417ReaderTest, SymbolsAtTheImageBorderAreReadSafely) {
+    const cv::Mat& drawing = symbol().image;
+    const cv::Size canvas(drawing.cols + 20, drawing.rows + 20);
+    std::vector<cv::Mat> images;
+    for (const cv::Point offset : {cv::Point(-20, 10), cv::Point(40, 10), cv::Point(10, -25), cv::Point(10, 45),
+                                   cv::Point(-12, -12), cv::Point(32, 32), cv::Point(0, 0)}) {
+        cv::Mat image(canvas, CV_8UC1, cv::Scalar::all(255));
+        const cv::Rect target = cv::Rect(offset, drawing.size()) & cv::Rect(cv::Point(0, 0), canvas);
+        drawing(cv::Rect(target.tl() - offset, target.size())).copyTo(image(target));
+        images.push_back(image);
+    }
+    cv::Mat tight;
+    cv::resize(drawing(cv::Rect(12, 12, drawing.cols - 24, drawing.rows - 24)), tight, cv::Size(), 0.7, 0.7,
+               cv::INTER_AREA);
+    images.push_back(tight);
+    for (size_t i = 0; i < images.size(); ++i) {
+        for (const bool second : {false, true}) {
+            Pdf417Reader reader(30);
+            reader.nullQuietZoneAllowed_ = second;
+            reader.decoderState_.uncertainScanning_ = second;
+            Read r;
+            read(reader, images[i], r, !second);
+            EXPECT_TRUE(r.status == STATUS_SUCCESS || r.status == ERROR_STATUS_FAIL) << i;
+            if (r.status == STATUS_SUCCESS) {
+                EXPECT_FALSE(r.result.text.empty()) << i;
+            }
+            EXPECT_EQ(r.callback.events.back(), "onBarcodeDecoded") << i;
+        }
+    }
+}
+
+TEST(Pdf417ReaderTest, ImagesOfOtherShapesAndTypesFail) {
+    const std::vector<cv::Mat> images = {
+        cv::Mat(),
+        cv::Mat(1, 400, CV_8UC1, cv::Scalar::all(0)),
+        cv::Mat(400, 2, CV_8UC1, cv::Scalar::all(0)),
+        cv::Mat(60, 60, CV_8UC2, cv::Scalar::all(0)),
+        cv::Mat(60, 60, CV_16UC1, cv::Scalar::all(1000)),
+        cv::Mat(60, 60, CV_32FC1, cv::Scalar::all(0.5)),
+    };
+    for (size_t i = 0; i < images.size(); ++i) {
+        Pdf417Reader reader(30);
+        Read r;
+        read(reader, images[i], r);
+        EXPECT_EQ(r.status, ERROR_STATUS_FAIL) << i;
+        EXPECT_EQ(r.callback.events, kNothingFound) << i;
+    }
+}
+
+} // namespace
+} // namespace scandor
