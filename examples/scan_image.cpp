@@ -1,10 +1,12 @@
 // Reads barcodes from image files and prints one JSON line per image.
 //
-//   scan_image [--reader pdf417|zxing] [--formats aztec,qr,datamatrix,code128,code39,ean13,ean8,upca,upce,itf]
+//   scan_image [--reader pdf417|code128|code39|zxing]
+//              [--formats aztec,qr,datamatrix,code128,code39,ean13,ean8,upca,upce,itf]
 //              [--try-harder] [--sequence] IMAGE...
 //
-// pdf417 (the default) is the library's own PDF417 engine; --formats and
-// --try-harder apply to zxing. Each image is read as a camera frame. Without
+// pdf417 (the default) is the library's own PDF417 engine, code128 and code39
+// its own one-dimensional readers; --formats applies to zxing, --try-harder to
+// zxing and the one-dimensional readers. Each image is read as a camera frame. Without
 // --sequence every image gets a fresh reader; with it one reader sees the
 // images in order, as frames of one camera session, so the PDF417 codeword
 // votes carry over from image to image (each image still gets its line).
@@ -22,6 +24,8 @@
 #include <rapidjson/writer.h>
 
 #include "core-recognizer/BarDecoder/DecoderCallback.h"
+#include "core-recognizer/BarDecoder/OneDimensional/Code128Reader.h"
+#include "core-recognizer/BarDecoder/OneDimensional/Code39Reader.h"
 #include "core-recognizer/BarDecoder/Pdf417/Pdf417Reader.h"
 #include "core-recognizer/ZXingBarcode/ZXingBridge.h"
 #include "core-utils/CoreUtils/ErrorStatus.h"
@@ -118,12 +122,37 @@ private:
     Pdf417Reader reader_;
 };
 
+// The library's own Code 128 or Code 39 reader. It reports no corners: it
+// locates only the start and stop patterns.
+template <typename Reader, BarcodeType Type>
+class OnedEngine : public Engine {
+public:
+    explicit OnedEngine(const Options& options) : reader_(30) { reader_.setTryHarder(options.tryHarder); }
+
+    Outcome read(const cv::Mat& grey) override {
+        Outcome outcome;
+        QuietCallback callback;
+        reader_.recognize(grey, outcome.result, outcome.status, callback);
+        if (outcome.status == STATUS_SUCCESS) outcome.result.type = Type;
+        return outcome;
+    }
+
+private:
+    Reader reader_;
+};
+
 // The readers the program offers; the first is the default.
 const struct {
     const char* name;
     std::unique_ptr<Engine> (*make)(const Options&);
 } READERS[] = {
     {"pdf417", [](const Options&) -> std::unique_ptr<Engine> { return std::make_unique<Pdf417Engine>(); }},
+    {"code128", [](const Options& o) -> std::unique_ptr<Engine> {
+         return std::make_unique<OnedEngine<Code128Reader, CODE_128>>(o);
+     }},
+    {"code39", [](const Options& o) -> std::unique_ptr<Engine> {
+         return std::make_unique<OnedEngine<Code39Reader, CODE_39>>(o);
+     }},
     {"zxing", [](const Options& o) -> std::unique_ptr<Engine> { return std::make_unique<ZXingEngine>(o); }},
 };
 
