@@ -25,22 +25,11 @@
 #include "core-recognizer/BarDecoder/OneDimensional/Code39Reader.h"
 #include "core-utils/CoreUtils/ErrorStatus.h"
 #include "platform/LogSink.h"
+#include "tests/support/QuietCallback.h"
 
 using namespace scandor;
 
 namespace {
-
-class Proceed : public DecoderCallback {
-public:
-    void onDetectionStarted() override {}
-    bool onDetection(const std::vector<cv::Point>&, const cv::Size&, bool) override { return true; }
-    void onModuleSize(float) override {}
-    void onRecognitionStarted() override {}
-    void onBarcodeDecoded(const BarcodeResult&) override {}
-    cv::Mat* getDebugImage() override { return &debug; }
-    void onDebugImageReady() override {}
-    cv::Mat debug{40, 40, CV_8UC3, cv::Scalar::all(0)};
-};
 
 std::unique_ptr<OnedReader> makeReader(bool code128) {
     if (code128) return std::make_unique<Code128Reader>();
@@ -115,7 +104,7 @@ void recognize(const cv::Mat& image, bool code128, uint8_t switches) {
     std::unique_ptr<OnedReader> reader = makeReader(code128);
     reader->setTryHarder((switches & 1) != 0);
     if (switches & 2) reader->setScanRegion({0.1f * (switches >> 4), 0.0f, 0.5f, 1.0f});
-    Proceed callback;
+    test::QuietCallback callback(cv::Mat(40, 40, CV_8UC3, cv::Scalar::all(0)));
     BarcodeResult result;
     int status = -1;
     reader->recognize(image, result, status, callback);

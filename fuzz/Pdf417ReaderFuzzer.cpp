@@ -20,29 +20,9 @@
 
 #include "core-recognizer/BarDecoder/Pdf417/Pdf417Reader.h"
 #include "platform/LogSink.h"
+#include "tests/support/QuietCallback.h"
 
 using namespace scandor;
-
-namespace {
-
-class Proceed : public DecoderCallback {
-public:
-    explicit Proceed(bool debug) {
-        if (debug) image_ = cv::Mat(50, 60, CV_8UC3, cv::Scalar::all(0));
-    }
-    void onDetectionStarted() override {}
-    bool onDetection(const std::vector<cv::Point>&, const cv::Size&, bool) override { return true; }
-    void onModuleSize(float) override {}
-    void onRecognitionStarted() override {}
-    void onBarcodeDecoded(const BarcodeResult&) override {}
-    cv::Mat* getDebugImage() override { return image_.empty() ? nullptr : &image_; }
-    void onDebugImageReady() override {}
-
-private:
-    cv::Mat image_;
-};
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static platform::NullLogSink quiet;
@@ -87,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if ((flags & 0x40) != 0) reader.setScanRegion(region);
     const bool still = (flags & 0x10) != 0;
     const int runs = (flags & 0x20) != 0 ? 2 : 1;
-    Proceed callback((flags & 0x80) != 0);
+    test::QuietCallback callback((flags & 0x80) != 0 ? cv::Mat(50, 60, CV_8UC3, cv::Scalar::all(0)) : cv::Mat());
     for (int run = 0; run < runs; ++run) {
         BarcodeResult result;
         int status = 0;
