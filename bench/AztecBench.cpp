@@ -1,6 +1,7 @@
 // Our Aztec reader against zxing-cpp 1.4's own Aztec reader on the same
-// images: zint symbols of every size class, camera-like degradations, and
-// the evaluation corpus (../shared/corpus/zxing-samples/aztec-1, or the
+// images: zint symbols of every size class (at a few module sizes, and at
+// module sizes from 2 to 8 pixels in quarter steps), camera-like
+// degradations, and the evaluation corpus (../shared/corpus/zxing-samples/aztec-1, or the
 // folder given with --corpus=DIR). Before the timed benchmarks a table gives,
 // per image set, the read counts and the median time per image of both
 // readers, and lists the images only one of them reads (with our reader's
@@ -108,6 +109,30 @@ std::vector<Sample> zintSizes() {
             sample.grey = test::drawSymbol(test::ZINT_AZTEC, text, {vers}, module, 6);
             sample.expected = text;
             if (!sample.grey.empty()) samples.push_back(sample);
+        }
+    }
+    return samples;
+}
+
+// Every size class at module sizes from 2 to 8 pixels in quarter-pixel steps:
+// fractional sizes put the module edges anywhere between pixels.
+std::vector<Sample> zintScales() {
+    std::vector<Sample> samples;
+    const struct {
+        bool compact;
+        int layers;
+    } sizes[] = {{true, 1}, {true, 2}, {true, 3}, {true, 4}, {false, 1}, {false, 4},
+                 {false, 5}, {false, 12}, {false, 20}, {false, 27}, {false, 32}};
+    for (const auto& s : sizes) {
+        const std::string text = textFor(s.compact, s.layers);
+        const std::string vers = "--vers=" + std::to_string(s.compact ? s.layers : s.layers + 4);
+        const cv::Mat modules = test::drawModules(test::ZINT_AZTEC, text, {vers});
+        if (modules.empty()) continue;
+        for (int quarters = 8; quarters <= 32; ++quarters) {
+            const double module = quarters / 4.0;
+            char name[64];
+            std::snprintf(name, sizeof name, "%s%d-m%.2f", s.compact ? "compact" : "full", s.layers, module);
+            samples.push_back(Sample{name, test::scaleModules(modules, module, 4), text, false});
         }
     }
     return samples;
@@ -229,6 +254,11 @@ const std::vector<Sample>& sizesSet() {
     return samples;
 }
 
+const std::vector<Sample>& scalesSet() {
+    static const std::vector<Sample> samples = zintScales();
+    return samples;
+}
+
 const std::vector<Sample>& degradedSet() {
     static const std::vector<Sample> samples = zintDegraded();
     return samples;
@@ -277,6 +307,7 @@ int main(int argc, char** argv) {
     std::printf("%-16s %6s %9s %9s %12s %12s %8s\n", "set", "images", "ours", "zxing", "ours ms", "zxing ms",
                 "ratio");
     compare("zint sizes", sizesSet());
+    compare("zint scales", scalesSet());
     compare("zint degraded", degradedSet());
     if (corpusSet().empty())
         std::printf("%-16s (no images in %s)\n", "corpus", corpusDir.c_str());

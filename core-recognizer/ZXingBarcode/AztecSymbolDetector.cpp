@@ -25,6 +25,10 @@ int roundHalfUp(float value) {
     return static_cast<int>(shifted);
 }
 
+Point roundPoint(cv::Point2f p) {
+    return Point{roundHalfUp(p.x), roundHalfUp(p.y)};
+}
+
 float distance(Point a, Point b) {
     const double dx = double(a.x) - double(b.x);
     const double dy = double(a.y) - double(b.y);
@@ -178,7 +182,7 @@ AztecSymbolDetector::Point AztecSymbolDetector::matrixCentre() const {
     return mean();
 }
 
-bool AztecSymbolDetector::bullseyeCorners(Point centre, std::array<Point, 4>& corners, int& rings,
+bool AztecSymbolDetector::bullseyeCorners(Point centre, std::array<cv::Point2f, 4>& corners, int& rings,
                                           ReaderFailure& failure) const {
     Point a = centre, b = centre, c = centre, d = centre;
     bool dark = true;
@@ -214,30 +218,34 @@ bool AztecSymbolDetector::bullseyeCorners(Point centre, std::array<Point, 4>& co
     }
     rings = n;
 
-    // From the last ring's corners to the centres of the mode message ring's corner modules.
+    // From the last ring's corners to the centres of the mode message ring's
+    // corner modules. The ring's edge lies half a pixel beyond its last pixel;
+    // extrapolating from the pixel itself would shrink the symbol by about a
+    // pixel per side, a module and more at small module sizes.
     const float ratio = 1.5f / float(2 * n - 3);
-    int dx = a.x - c.x;
-    int dy = a.y - c.y;
-    const Point pa{roundHalfUp(float(a.x) + ratio * float(dx)), roundHalfUp(float(a.y) + ratio * float(dy))};
-    const Point pc{roundHalfUp(float(c.x) - ratio * float(dx)), roundHalfUp(float(c.y) - ratio * float(dy))};
-    dx = b.x - d.x;
-    dy = b.y - d.y;
-    const Point pb{roundHalfUp(float(b.x) + ratio * float(dx)), roundHalfUp(float(b.y) + ratio * float(dy))};
-    const Point pd{roundHalfUp(float(d.x) - ratio * float(dx)), roundHalfUp(float(d.y) - ratio * float(dy))};
-    if (!isInside(pa) || !isInside(pb) || !isInside(pc) || !isInside(pd)) {
-        failure.set(ReaderFailure::GENERAL, "bullseye extends over image bounds");
-        return false;
+    const cv::Point2f ea(float(a.x) + 0.5f, float(a.y) - 0.5f);
+    const cv::Point2f eb(float(b.x) + 0.5f, float(b.y) + 0.5f);
+    const cv::Point2f ec(float(c.x) - 0.5f, float(c.y) + 0.5f);
+    const cv::Point2f ed(float(d.x) - 0.5f, float(d.y) - 0.5f);
+    const cv::Point2f ac = ea - ec;
+    const cv::Point2f bd = eb - ed;
+    corners = {ea + ratio * ac, eb + ratio * bd, ec - ratio * ac, ed - ratio * bd};
+    for (const cv::Point2f& p : corners) {
+        if (!isInside(roundPoint(p))) {
+            failure.set(ReaderFailure::GENERAL, "bullseye extends over image bounds");
+            return false;
+        }
     }
-    corners = {pa, pb, pc, pd};
     return true;
 }
 
-bool AztecSymbolDetector::modeMessage(const std::array<Point, 4>& bullseye, int rings, AztecDetectionResult& result,
-                                      ReaderFailure& failure) const {
+bool AztecSymbolDetector::modeMessage(const std::array<cv::Point2f, 4>& bullseye, int rings,
+                                      AztecDetectionResult& result, ReaderFailure& failure) const {
     const int count = 2 * rings + 1;
     bool sides[4][15] = {};
     for (int s = 0; s < 4; ++s) {
-        if (!sampleLine(bullseye[static_cast<size_t>(s)], bullseye[static_cast<size_t>((s + 1) % 4)], count, sides[s])) {
+        if (!sampleLine(roundPoint(bullseye[static_cast<size_t>(s)]),
+                        roundPoint(bullseye[static_cast<size_t>((s + 1) % 4)]), count, sides[s])) {
             failure.set(ReaderFailure::GENERAL, NOT_FOUND_MESSAGE);
             return false;
         }
@@ -289,28 +297,25 @@ bool AztecSymbolDetector::detect(AztecDetectionResult& result, ReaderFailure& fa
     }
     const Point centre = matrixCentre();
 
-    std::array<Point, 4> bullseye;
+    std::array<cv::Point2f, 4> bullseye;
     int rings = 0;
     if (!bullseyeCorners(centre, bullseye, rings, failure)) return false;
     if (!modeMessage(bullseye, rings, result, failure)) return false;
 
-    // From the mode message ring's corners out to the outermost modules.
+    // From the mode message ring's corners out to the outermost module
+    // centres, in sub-pixel positions: rounding here would be multiplied
+    // by the ratio, up to five times for the largest symbols. The span
+    // between two module centres needs no extra pixel: the ring edges'
+    // half pixels are already in it.
     const float ratio = float(cornerModules(result.compact, result.layers)) / (2.0f * float(rings));
-    std::array<Point, 4> corners;
-    for (int k = 0; k < 2; ++k) {
-        const Point& from = bullseye[static_cast<size_t>(k)];
-        const Point& opposite = bullseye[static_cast<size_t>(k + 2)];
-        int dx = from.x - opposite.x;
-        dx += dx > 0 ? 1 : -1;
-        int dy = from.y - opposite.y;
-        dy += dy > 0 ? 1 : -1;
-        corners[static_cast<size_t>(k)] = Point{roundHalfUp(float(from.x) + ratio * float(dx)),
-                                                roundHalfUp(float(from.y) + ratio * float(dy))};
-        corners[static_cast<size_t>(k + 2)] = Point{roundHalfUp(float(opposite.x) - ratio * float(dx)),
-                                                    roundHalfUp(float(opposite.y) - ratio * float(dy))};
+    std::array<cv::Point2f, 4> corners;
+    for (size_t k = 0; k < 2; ++k) {
+        const cv::Point2f span = bullseye[k] - bullseye[k + 2];
+        corners[k] = bullseye[k] + ratio * span;
+        corners[k + 2] = bullseye[k + 2] - ratio * span;
     }
-    for (const Point& p : corners) {
-        if (!isInside(p)) {
+    for (const cv::Point2f& p : corners) {
+        if (!isInside(roundPoint(p))) {
             failure.set(ReaderFailure::GENERAL, "matrix extends over image bounds");
             return false;
         }
@@ -323,16 +328,13 @@ bool AztecSymbolDetector::detect(AztecDetectionResult& result, ReaderFailure& fa
                                              cv::Point2f(low, high)};
     std::array<cv::Point2f, 4> image;
     for (int i = 0; i < 4; ++i) {
-        const Point& p = corners[static_cast<size_t>((result.shift + i) % 4)];
-        image[static_cast<size_t>(i)] = cv::Point2f(float(p.x), float(p.y));
+        image[static_cast<size_t>(i)] = corners[static_cast<size_t>((result.shift + i) % 4)];
     }
     if (!GridSampler::sampleGrid(image_, dim, dim, grid, image, result.bits)) {
         failure.set(ReaderFailure::GENERAL, NOT_FOUND_MESSAGE);
         return false;
     }
-    for (int i = 0; i < 4; ++i)
-        result.corners[static_cast<size_t>(i)] =
-            cv::Point2f(float(corners[static_cast<size_t>(i)].x), float(corners[static_cast<size_t>(i)].y));
+    result.corners = corners;
     return true;
 }
 

@@ -55,8 +55,10 @@ public:
 private:
     bool read(int x, int y, bool& outside) const;
     Point matrixCentre() const;
-    bool bullseyeCorners(Point centre, std::array<Point, 4>& corners, int& rings, ReaderFailure& failure) const;
-    bool modeMessage(const std::array<Point, 4>& bullseye, int rings, AztecDetectionResult& result,
+    // The centres of the mode message ring's corner modules, in sub-pixel positions.
+    bool bullseyeCorners(Point centre, std::array<cv::Point2f, 4>& corners, int& rings,
+                         ReaderFailure& failure) const;
+    bool modeMessage(const std::array<cv::Point2f, 4>& bullseye, int rings, AztecDetectionResult& result,
                      ReaderFailure& failure) const;
 
     const BitMatrix& image_;

@@ -53,6 +53,10 @@ struct VersionCase {
     int dimension;
 };
 
+void PrintTo(const VersionCase& c, std::ostream* os) {
+    *os << (c.compact ? "compact " : "full ") << c.layers << " layers";
+}
+
 class AztecVersions : public ::testing::TestWithParam<VersionCase> {};
 
 TEST_P(AztecVersions, ReadsEverySize) {
@@ -76,6 +80,19 @@ TEST_P(AztecVersions, ReadsEverySize) {
     ASSERT_EQ(result.segments.size(), 1u);
     EXPECT_EQ(result.segments[0][0], TEXT_ELEMENT);
     EXPECT_EQ(result.format, AZTEC);
+}
+
+// Half a module is 1.5 pixels here: the symbol's corners, extrapolated from
+// the bullseye up to five times its size, must start from the rings' edges.
+TEST_P(AztecVersions, ReadsThreePixelModules) {
+    const VersionCase c = GetParam();
+    const std::string text = textFor(c.compact, c.layers);
+    const cv::Mat image = test::drawSymbol(ZINT_AZTEC, text, {versArg(c.compact, c.layers)}, 3.0, 6);
+    ASSERT_FALSE(image.empty());
+    AztecReaderResult result;
+    ReaderFailure failure;
+    ASSERT_TRUE(readAztec(image, result, failure)) << failure.message;
+    EXPECT_EQ(result.text, text);
 }
 
 // 27 layers make a 131-module symbol (grid lines at 1 and 129 included).
@@ -159,7 +176,7 @@ TEST(AztecSymbolReader, ReadsSmallFractionalModules) {
         bool compact;
         int layers;
         double moduleSize;
-    } cases[] = {{true, 3, 2.5}, {false, 5, 3.5}, {false, 1, 4.25}};
+    } cases[] = {{true, 3, 2.5}, {false, 5, 3.5}, {false, 1, 4.25}, {false, 20, 5.5}};
     for (const auto& c : cases) {
         const std::string text = textFor(c.compact, c.layers);
         const cv::Mat image = test::drawSymbol(ZINT_AZTEC, text, {versArg(c.compact, c.layers)}, c.moduleSize, 6);
@@ -331,6 +348,40 @@ TEST(AztecSymbolReader, CornersAreTheOutermostModuleCentres) {
     ASSERT_TRUE(readAztec(turned, result, failure)) << failure.message;
     EXPECT_NEAR(result.topLeft().x, image.cols - 1 - 25.5, 2);
     EXPECT_NEAR(result.topLeft().y, image.rows - 1 - 25.5, 2);
+}
+
+TEST(AztecSymbolReader, CornersLieOnModuleCentresAtEverySize) {
+    // Whole-pixel modules put every ring edge on a pixel edge, so the corners
+    // come out exact; a pixel off at the bullseye grows to several at the corners.
+    const struct {
+        bool compact;
+        int layers;
+        int moduleSize;
+        int quietZone;
+    } cases[] = {{true, 1, 4, 6}, {true, 4, 3, 6}, {false, 5, 3, 6}, {false, 20, 3, 6}, {false, 32, 3, 6},
+                 {false, 19, 5, 0}, {true, 3, 7, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.compact ? "compact " : "full ") + std::to_string(c.layers) + " layers, " +
+                     std::to_string(c.moduleSize) + " px, quiet zone " + std::to_string(c.quietZone));
+        const std::string text = textFor(c.compact, c.layers);
+        const cv::Mat image =
+            test::drawSymbol(ZINT_AZTEC, text, {versArg(c.compact, c.layers)}, c.moduleSize, c.quietZone);
+        ASSERT_FALSE(image.empty());
+        AztecReaderResult result;
+        ReaderFailure failure;
+        ASSERT_TRUE(readAztec(image, result, failure)) << failure.message;
+        EXPECT_EQ(result.text, text);
+        // Pixel i lies at i, so a module's centre is half a pixel short of its middle.
+        const int dim = AztecSymbolDetector::dimension(c.compact, c.layers);
+        const float low = (float(c.quietZone) + 0.5f) * float(c.moduleSize) - 0.5f;
+        const float high = (float(c.quietZone + dim) - 0.5f) * float(c.moduleSize) - 0.5f;
+        const cv::Point2f expected[4] = {{low, low}, {high, low}, {high, high}, {low, high}};
+        const cv::Point2f found[4] = {result.topLeft(), result.topRight(), result.bottomRight(), result.bottomLeft()};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(found[i].x, expected[i].x, 0.5) << "corner " << i;
+            EXPECT_NEAR(found[i].y, expected[i].y, 0.5) << "corner " << i;
+        }
+    }
 }
 
 // Mode message ring of a compact symbol: modules at offset 5 from the centre.
