@@ -46,18 +46,25 @@ void fillUnreadColumns(Pdf417Symbol& symbol) {
 // Columns whose rows the repair rules could not order take their rows placed
 // by position, when most columns came out whole: then the symbol's lines span
 // it and the others lost rows to damage. When most columns are short, the
-// lines end early (the symbol cut off), and the lists stay as they are.
-void usePlacedColumns(Pdf417Symbol& symbol) {
-    if (symbol.rows_ <= 0 || symbol.placedColumns_.size() != symbol.codewordColumns_.size()) return;
+// lines may end early (the symbol cut off), and the lists stay as they are
+// for the votes, unless `always` (the last resort before giving the frame up,
+// which the error correction then checks). True when a list was replaced.
+bool usePlacedColumns(Pdf417Symbol& symbol, bool always) {
+    if (symbol.rows_ <= 0 || symbol.placedColumns_.size() != symbol.codewordColumns_.size()) return false;
     const auto rows = static_cast<size_t>(symbol.rows_);
     size_t complete = 0;
     for (const CodewordList& list : symbol.codewordColumns_) complete += list.records_.size() == rows ? 1 : 0;
-    if (2 * complete < symbol.codewordColumns_.size()) return;
+    if (!always && 2 * complete < symbol.codewordColumns_.size()) return false;
+    bool replaced = false;
     for (size_t c = 0; c < symbol.codewordColumns_.size(); ++c) {
         CodewordList& list = symbol.codewordColumns_[c];
         const CodewordList& placed = symbol.placedColumns_[c];
-        if (list.records_.size() != rows && placed.records_.size() == rows) list.records_ = placed.records_;
+        if (list.records_.size() != rows && placed.records_.size() == rows) {
+            list.records_ = placed.records_;
+            replaced = true;
+        }
     }
+    return replaced;
 }
 
 } // namespace
@@ -129,7 +136,7 @@ bool Pdf417DecoderState::decode(const cv::Mat& image, const std::vector<std::vec
                                 bool singleImage) {
     status = ERROR_STATUS_FAIL;
     readColumns(image, lines, reversed);
-    usePlacedColumns(symbol_);
+    usePlacedColumns(symbol_, false);
 
     Pdf417Symbol& symbol = symbol_;
     if (uncertainScanning_ && symbol.countReadRows() == -1 && !symbol.codewordColumns_.empty()) {
@@ -149,7 +156,16 @@ bool Pdf417DecoderState::decode(const cv::Mat& image, const std::vector<std::vec
     }
 
     fillUnreadColumns(symbol);
-    const int32_t readRows = symbol.countReadRows();
+    int32_t readRows = symbol.countReadRows();
+    // Columns still of unequal length would lose the frame. With every short
+    // column placed by position, the error correction can still read it; such
+    // rows are too unsure for the votes, so only the certain path may use them.
+    bool placedAnyway = false;
+    if (readRows == -1 && usePlacedColumns(symbol, true)) {
+        fillUnreadColumns(symbol);
+        readRows = symbol.countReadRows();
+        placedAnyway = true;
+    }
     if (readRows == -1) return false;
     // The geometry comes from the row indicators; nothing else can be a symbol.
     if (symbol.ecLevel_ < 0 || symbol.ecLevel_ > 8 || symbol.columns_ < 1 || symbol.columns_ > 30 ||
@@ -165,11 +181,11 @@ bool Pdf417DecoderState::decode(const cv::Mat& image, const std::vector<std::vec
         decoded = decodeCertain(result);
         // More damage than the error correction repairs: what this frame did
         // read still counts towards the votes.
-        if (!decoded && uncertainScanning_ && !singleImage) {
+        if (!decoded && uncertainScanning_ && !singleImage && !placedAnyway) {
             decoded = decodeUncertain(result, secondPass, singleImage);
             if (!decoded) result.uncertain = false;
         }
-    } else if (uncertainScanning_) {
+    } else if (uncertainScanning_ && !placedAnyway) {
         decoded = decodeUncertain(result, secondPass, singleImage);
     }
     if (decoded) status = STATUS_SUCCESS;
@@ -212,6 +228,11 @@ bool Pdf417DecoderState::decodeCertain(BarcodeResult& result) {
     if (static_cast<int64_t>(erasureCount) + 2 * kReservedErrors[symbol.ecLevel_ + 1] > numEC - 2) return false;
     if (!Pdf417ErrorCorrection::correct(received, numEC, erasures)) return false;
     if (std::any_of(received.begin(), received.end(), [](int32_t v) { return v < 0; })) return false;
+    // The length descriptor counts itself, so it is never 0. The correction
+    // ignores erasures (they reach it as 0), so with more erasures than it
+    // can correct as errors it may turn the few codewords read into 0 as
+    // well: all zeros is a valid codeword, and it would decode to nothing.
+    if (received.empty() || received[0] == 0) return false;
 
     int status = STATUS_SUCCESS;
     DecodedBitStreamParser::decode(received, result, status);

@@ -379,6 +379,8 @@ void Pdf417Detector::findColumnLines(const cv::Mat& working, PatternHits& hits, 
     float pos = 0.0f;
     int count = 0;
     int skipped = 0; // placeholders since the last traced line
+    float rowFraction = 0.5f; // where the cross row crosses the last traced line
+    unsigned rowAfter = 0;    // the length asked of the cross row
     LinePointPixelSampler row(working, PixelConverterPtr());
     std::vector<int> response;
     std::vector<uint8_t> flags;
@@ -394,17 +396,17 @@ void Pdf417Detector::findColumnLines(const cv::Mat& working, PatternHits& hits, 
         const uint8_t tracePolarity = lastIsStop ? 1 : 0;
         const int crossPolarity = (!S) != lastIsStop ? 1 : 0;
 
-        if (resample) {
-            const cv::Point through = pointAlong(first, last, f);
-            const float reach = w * 2.9f;
+        // The cross row at fraction `fraction` of the last traced line,
+        // reaching `reach` pixels into the symbol, with its flagged peaks.
+        auto sampleCrossRow = [&](float fraction, float reach) {
+            const cv::Point through = pointAlong(first, last, fraction);
             const unsigned after = reach > 0.0f && reach < 1.0e6f ? static_cast<unsigned>(static_cast<int>(reach)) : 0u;
             traverseLineInImage(S ? first : last, through, S ? last : first, size, row, after, 0);
+            rowFraction = fraction;
+            rowAfter = after;
             edgeExtractor_.setEdgeParameters(COEFFS_B, 7);
             edgeExtractor_.computeResponse(row.values_, response, crossPolarity, st);
-            if (st != STATUS_SUCCESS) {
-                status = st;
-                return;
-            }
+            if (st != STATUS_SUCCESS) return false;
             flags.assign(row.points_.size(), 0);
             const size_t h = static_cast<size_t>(edgeExtractor_.centreOffset());
             for (size_t k = 1; k + 1 < response.size(); ++k) {
@@ -412,7 +414,24 @@ void Pdf417Detector::findColumnLines(const cv::Mat& working, PatternHits& hits, 
                     flags[k + h] = 1;
                 }
             }
+            return true;
+        };
+        if (resample) {
+            if (!sampleCrossRow(f, w * 2.9f)) {
+                status = st;
+                return;
+            }
             pos = w;
+        } else if (skipped > 0 && !(pos < static_cast<float>(row.points_.size())) &&
+                   row.points_.size() >= static_cast<size_t>(rowAfter)) {
+            // Placeholders used up the row although the symbol goes on (the
+            // row ended at its length, not at the image border): an occlusion
+            // wider than the row. The same row, longer, reaches the columns
+            // beyond it; without it every later column would be lost.
+            if (!sampleCrossRow(rowFraction, pos + w * 2.9f)) {
+                status = st;
+                return;
+            }
         }
         const size_t n = row.points_.size();
         if (!(pos < static_cast<float>(n))) break;

@@ -335,6 +335,31 @@ TEST(Pdf417DecoderStateTest, ErasuresWithinTheCapacityTable) {
     }
 }
 
+// More erasures than the correction repairs as errors (it ignores their
+// positions) but within the capacity test: with no more codewords read than
+// it can correct, the nearest codeword is all zeros, which would decode to an
+// empty text reported as a success.
+TEST(Pdf417DecoderStateTest, ErasuresCorrectedToNothingAreNoSymbol) {
+    const Pdf417Drawing d = test::drawPdf417("Over-erased 0123456789", {"--cols=4", "--secure=4"}, 1);
+    ASSERT_FALSE(d.modules.empty());
+    ASSERT_EQ(d.ecLevel, 4); // 32 correction codewords, T[5] = 3: at most 24 erasures
+    std::vector<int32_t> codewords = test::dataCodewords(d);
+    ASSERT_GE(codewords.size(), 40u);
+    // Ten rows of four: sixteen codewords read (what 32 correction codewords
+    // correct as errors), the first 15 and the last so that every row counts
+    // as read, and 24 erased.
+    codewords.resize(40);
+    for (size_t i = 15; i + 1 < codewords.size(); ++i) codewords[i] = -1;
+    for (int32_t& v : codewords) v = v == 0 ? 1 : v;
+    Pdf417DecoderState state;
+    fillColumns(state, 10, 4, 4, codewords);
+    BarcodeResult result;
+    int status = -1;
+    EXPECT_FALSE(decodeColumns(state, result, status));
+    EXPECT_EQ(status, ERROR_STATUS_FAIL);
+    EXPECT_TRUE(result.text.empty());
+}
+
 TEST(Pdf417DecoderStateTest, FailsWithoutAUsableSymbol) {
     const Pdf417Drawing d = test::drawPdf417("Failures", {"--cols=3", "--secure=2"}, 3);
     ASSERT_FALSE(d.image.empty());
@@ -530,6 +555,39 @@ TEST(Pdf417DecoderStateTest, UnequalColumnsAreCutBackWithUncertainScanning) {
     EXPECT_EQ(state.symbol_.codewordColumns_[1].records_[3].value_, test::dataCodewords(d)[10]);
     EXPECT_EQ(result.text, data);
     EXPECT_TRUE(result.uncertain);
+}
+
+// A stain over the top rows of most data columns: those columns lose a whole
+// row triple, which the cluster cycle cannot see, so they come out short and
+// the columns differ in length. Placed by position between lines that span
+// the symbol, their rows line up again and the correction reads the frame;
+// only the certain path may use such rows, never the votes.
+TEST(Pdf417DecoderStateTest, ColumnsShortOfARowTripleArePlacedByPosition) {
+    const std::string data = "Stained top rows 0123456789 ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrst";
+    const Pdf417Drawing d = test::drawPdf417(data, {"--cols=3", "--secure=4"}, 3);
+    ASSERT_FALSE(d.image.empty());
+    ASSERT_GE(d.rows, 15);
+    cv::Mat image = d.image.clone();
+    // Rows 0 to 3 of data columns 0 and 1, a grey that reads as no character.
+    for (const int column : {0, 1}) {
+        for (int row = 0; row <= 3; ++row) image = test::occlude(image, test::cellRect(d, row, column), 128);
+    }
+
+    for (const bool uncertain : {false, true}) {
+        Pdf417DecoderState state;
+        state.uncertainScanning_ = uncertain;
+        BarcodeResult result;
+        int status = -1;
+        EXPECT_TRUE(readFrame(state, {image, d.lines, false}, result, status, false, false)) << uncertain;
+        EXPECT_EQ(status, STATUS_SUCCESS) << uncertain;
+        EXPECT_EQ(result.text, data) << uncertain;
+        EXPECT_FALSE(result.uncertain) << uncertain;
+        // Placed rows are never voted on.
+        EXPECT_EQ(state.firstPassVotes_.frames_, 0) << uncertain;
+        for (const CodewordList& list : state.symbol_.codewordColumns_) {
+            EXPECT_EQ(list.records_.size(), static_cast<size_t>(d.rows)) << uncertain;
+        }
+    }
 }
 
 TEST(Pdf417DecoderStateTest, LogsNothingOnTheWay) {

@@ -216,6 +216,37 @@ TEST(Pdf417DetectorTest, ACoveredBoundaryBecomesAPlaceholder) {
     }
 }
 
+// A stain over the middle rows of three data columns hides two boundaries
+// in a row at every height the cross rows try, so the search places
+// placeholders until it has used up its cross row; the same row, lengthened,
+// reaches the boundaries beyond the stain, which trace as before.
+TEST(Pdf417DetectorTest, AStainWiderThanTheCrossRowLeavesTheLaterColumns) {
+    const Pdf417Drawing s = test::drawPdf417(kPayload + kPayload, {"--cols=8", "--secure=5"}, 3, 4);
+    ASSERT_EQ(s.dataColumns, 8);
+    const int left = 30, top = 40, m = 3, q = 4;
+    for (const uint8_t value : {0, 255}) {
+        cv::Mat image = onCanvas(s.image, cv::Size(s.image.cols + 2 * left, s.image.rows + 2 * top), left, top);
+        // From inside data column 2 to inside data column 5, rows 30 % to 70 % of the height.
+        const int x0 = left + (q + 34 + 17 * 2 + 4) * m, x1 = left + (q + 34 + 17 * 5 + 13) * m;
+        const int y0 = top + q * m + s.modules.rows * m * 3 / 10, y1 = top + q * m + s.modules.rows * m * 7 / 10;
+        image(cv::Rect(x0, y0, x1 - x0, y1 - y0)).setTo(cv::Scalar::all(value));
+        Pdf417Detector detector(30, PixelConverterPtr());
+        Detected d = detect(detector, image);
+        ASSERT_NE(d.detection, 0) << int(value);
+        ASSERT_EQ(d.lines.size(), static_cast<size_t>(s.dataColumns + 5)) << int(value);
+        EXPECT_GE(placeholders(d.lines), 2u) << int(value);
+        const bool fromStop = d.detection == Pdf417Detector::FROM_STOP;
+        for (size_t k = 0; k < d.lines.size(); ++k) {
+            if (d.lines[k].size() == 1) continue;
+            const std::vector<cv::Point>& expected = s.lines[fromStop ? d.lines.size() - 1 - k : k];
+            EXPECT_NEAR(d.lines[k].front().x, expected.front().x + left, 2) << int(value) << " line " << k;
+        }
+        // The lines beyond the stain are traced, the last one included.
+        EXPECT_GT(d.lines[d.lines.size() - 2].size(), 1u) << int(value);
+        EXPECT_GT(d.lines[d.lines.size() - 3].size(), 1u) << int(value);
+    }
+}
+
 // Print a few modules above and below the symbol: the line extension reaches
 // it across the quiet zone, and the lines are cut back to the symbol.
 TEST(Pdf417DetectorTest, LinesStopAtTheSymbolNotAtPrintNearIt) {

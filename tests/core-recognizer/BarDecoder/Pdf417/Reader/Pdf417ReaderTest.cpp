@@ -356,7 +356,7 @@ TEST(Pdf417ReaderTest, EveryEasyCorpusFrameReads) {
 // hidden under a finger or a glare, among them a whole triple of rows (which
 // the row repair's cluster cycle cannot see), rows at the very top, and a
 // finger over a whole column (its rows and those of the column beside it
-// become erasures).
+// become erasures), a stain over three columns.
 TEST(Pdf417ReaderTest, OcclusionsWithinTheCorrectionsReachRead) {
     const std::string payload = "Occluded but within the error correction's reach 0123456789 abcdefghij";
     const Pdf417Drawing d5 = test::drawPdf417(payload, {"--cols=5", "--secure=5"}, 3, 4);
@@ -364,6 +364,8 @@ TEST(Pdf417ReaderTest, OcclusionsWithinTheCorrectionsReachRead) {
     ASSERT_EQ(d5.dataColumns, 5);
     ASSERT_GE(d5.rows, 12);
     ASSERT_EQ(d6.dataColumns, 5);
+    const Pdf417Drawing d8 = test::drawPdf417(payload, {"--cols=10", "--secure=8"}, 3, 4);
+    ASSERT_EQ(d8.dataColumns, 10);
     struct Case {
         const char* name;
         const Pdf417Drawing& d;
@@ -376,6 +378,10 @@ TEST(Pdf417ReaderTest, OcclusionsWithinTheCorrectionsReachRead) {
         {"rows 0 to 2 of column 3, a finger", d5, test::cellRect(d5, 0, 3) | test::cellRect(d5, 2, 3), 90},
         {"rows 6 to 11 of column 2, a glare", d5, test::cellRect(d5, 6, 2) | test::cellRect(d5, 11, 2), 255},
         {"all of column 2, a finger", d6, test::cellRect(d6, 0, 2) | test::cellRect(d6, d6.rows - 1, 2), 90},
+        // Wider than the detector's cross row: the columns beyond it are still
+        // found (the three beside the two covered boundaries are erasures).
+        {"the middle rows of columns 3 to 5, a stain", d8,
+         test::cellRect(d8, d8.rows * 3 / 10, 3) | test::cellRect(d8, d8.rows * 7 / 10, 5), 20},
     };
     for (const Case& c : cases) {
         cv::Mat image = onCanvas(c.d.image, cv::Size(c.d.image.cols + 80, c.d.image.rows + 80), 40, 40);
