@@ -42,6 +42,7 @@
 #include "core-utils/CoreUtils/ThreadPool.h"
 #include "platform/LogSink.h"
 #include "support/FrameCorpus.h"
+#include "support/QuietCallback.h"
 
 using namespace scandor;
 
@@ -58,18 +59,6 @@ struct Frame {
     int level = -1; // corpus level, -1 for other images
     cv::Mat grey;
     std::string expected; // empty: no symbol
-};
-
-// Answers true and keeps nothing, as a recognizer that only wants the result.
-class NoReports : public DecoderCallback {
-public:
-    void onDetectionStarted() override {}
-    bool onDetection(const std::vector<cv::Point>&, const cv::Size&, bool) override { return true; }
-    void onModuleSize(float) override {}
-    void onRecognitionStarted() override {}
-    void onBarcodeDecoded(const BarcodeResult&) override {}
-    cv::Mat* getDebugImage() override { return nullptr; }
-    void onDebugImageReady() override {}
 };
 
 std::string allBytes(const BarcodeResult& result) {
@@ -97,7 +86,7 @@ public:
 
 private:
     Pdf417Reader reader_;
-    NoReports callback_;
+    test::QuietCallback callback_;
 };
 
 class Peer {

@@ -7,20 +7,10 @@
 #include "core-utils/CoreUtils/ErrorStatus.h"
 #include "core-utils/CoreUtils/ThreadPool.h"
 #include "support/FrameCorpus.h"
+#include "support/QuietCallback.h"
 
 namespace scandor {
 namespace {
-
-class Proceed : public DecoderCallback {
-public:
-    void onDetectionStarted() override {}
-    bool onDetection(const std::vector<cv::Point>&, const cv::Size&, bool) override { return true; }
-    void onModuleSize(float) override {}
-    void onRecognitionStarted() override {}
-    void onBarcodeDecoded(const BarcodeResult&) override {}
-    cv::Mat* getDebugImage() override { return nullptr; }
-    void onDebugImageReady() override {}
-};
 
 struct Outcome {
     int status = -1;
@@ -33,7 +23,7 @@ std::vector<Outcome> readAll(const std::vector<test::CorpusFrame>& frames) {
     Pdf417Reader reader(30);
     reader.decoderState_.uncertainScanning_ = true;
     reader.nullQuietZoneAllowed_ = true;
-    Proceed callback;
+    test::QuietCallback callback;
     for (const test::CorpusFrame& frame : frames) {
         BarcodeResult result;
         Outcome o;
