@@ -7,7 +7,8 @@
 //
 // Each benchmark reads every frame of its set once per iteration and reports
 // the time per frame and the number of frames read correctly. A table with
-// both readers' counts and times side by side follows the benchmark output.
+// both readers' counts, misreads (a text other than the expected one) and
+// times side by side follows the benchmark output.
 
 #include <benchmark/benchmark.h>
 
@@ -190,6 +191,16 @@ int countReads(Reader& reader, const FrameSet& set) {
     return reads;
 }
 
+// Frames read as a text other than the expected one.
+int countMisreads(Reader& reader, const FrameSet& set) {
+    int misreads = 0;
+    for (const Frame& frame : set.frames) {
+        const std::string text = reader.read(frame.grey);
+        misreads += !text.empty() && text != frame.expected ? 1 : 0;
+    }
+    return misreads;
+}
+
 void readSet(benchmark::State& state, const FrameSet* set, Engine engine) {
     std::unique_ptr<Reader> reader = makeReader(engine, set->symbology);
     int reads = 0;
@@ -223,15 +234,19 @@ void printTable() {
                 "zxing", "zx-fast", "ours ms", "ours-th", "zxing ms", "zx-fast", "ratio");
     for (const FrameSet& set : frameSets()) {
         int reads[4];
+        int misreads[4];
         double ms[4];
         for (int e = 0; e < 4; ++e) {
             std::unique_ptr<Reader> reader = makeReader(static_cast<Engine>(e), set.symbology);
             reads[e] = countReads(*reader, set);
+            misreads[e] = countMisreads(*reader, set);
             ms[e] = millisecondsPerFrame(*reader, set, 5);
         }
         std::printf("%-26s %6zu | %8d %8d %8d %8d | %9.3f %9.3f %9.3f %9.3f | %7.2f\n", set.name.c_str(),
                     set.frames.size(), reads[0], reads[1], reads[2], reads[3], ms[0], ms[1], ms[2], ms[3],
                     ms[2] > 0 ? ms[0] / ms[2] : 0.0);
+        std::printf("%-26s %6s | %8d %8d %8d %8d |\n", "  misread", "", misreads[0], misreads[1], misreads[2],
+                    misreads[3]);
         // Frames the peer reads and we do not, by name.
         std::unique_ptr<Reader> ours = makeReader(OURS, set.symbology);
         std::unique_ptr<Reader> peer = makeReader(ZXING, set.symbology);
@@ -239,8 +254,11 @@ void printTable() {
             const bool peerReads = peer->read(frame.grey) == frame.expected;
             const bool weRead = ours->read(frame.grey) == frame.expected;
             if (peerReads && !weRead) std::printf("    zxing only: %s\n", frame.name.c_str());
+            const std::string text = ours->read(frame.grey);
+            if (!text.empty() && text != frame.expected) std::printf("    ours misread: %s\n", frame.name.c_str());
         }
     }
+    std::printf("misread: a text other than the expected one\n");
     std::printf("ratio: our time per frame / zxing-cpp's (try-harder on, its default)\n");
 }
 

@@ -23,6 +23,9 @@ const uint16_t Code39Reader::kEncodings[kCharacterCount] = {
 namespace {
 
 constexpr int kAsterisk = '*';
+// Wide elements are at least twice the narrow ones in a printed symbol; blur
+// brings them closer, but a mean below this ratio is no Code 39 character.
+constexpr float kMinWideToNarrow = 1.3f;
 
 // Index of the sampled point at an edge position: add 0.5 and truncate,
 // kept on the line.
@@ -86,6 +89,13 @@ float Code39Reader::matchCharacter(const std::vector<float>& E, bool reversed, i
         for (float width : w) {
             if (width > narrow && width * 2.0f >= wideSum) return FLT_MAX;
         }
+        // Three widths only a little above the other six are blur, not wide
+        // elements: the loop above finds a "widest three" in any nine widths.
+        float narrowSum = 0;
+        for (float width : w) {
+            if (!(width > narrow)) narrowSum += width;
+        }
+        if (!(wideSum / 3.0f >= kMinWideToNarrow * (narrowSum / 6.0f))) return FLT_MAX;
         for (int c = 0; c < kCharacterCount; ++c) {
             if (kEncodings[c] == pattern) {
                 value = static_cast<unsigned char>(kCharacters[c]);

@@ -37,6 +37,19 @@ float clampUnit(float v) {
     return v > 1.0f ? 1.0f : v;
 }
 
+// A walk cut short by the image border: a symbol without its quiet zone may
+// end in a bar that runs up to the border, and with nothing light beyond it
+// that bar has no far edge. The border counts as light (the lightest value of
+// the line); this many samples let the edge filter see the bar end there.
+constexpr size_t kBorderSamples = 4;
+
+void extendPastBorder(LinePointPixelSampler& sampler, unsigned samplesAfter) {
+    std::vector<uint8_t>& values = sampler.values_;
+    if (values.empty() || values.size() >= static_cast<size_t>(kSamplesBefore) + samplesAfter) return;
+    const uint8_t light = *std::max_element(values.begin(), values.end());
+    values.insert(values.end(), kBorderSamples, light);
+}
+
 } // namespace
 
 OnedReader::OnedReader(StartStopFinderPtr finder, uint8_t minImageSide, PixelConverterPtr converter)
@@ -218,6 +231,7 @@ void OnedReader::readCharacter(const cv::Mat& image, float x, float y, float mod
 
         traverseLineInImage(p1, E[static_cast<size_t>(position)], p2, image.size(), sampler, samplesAfter,
                             kSamplesBefore);
+        extendPastBorder(sampler, samplesAfter);
         int lineStatus = STATUS_SUCCESS;
         edges.clear();
         edgeExtractor_.extractEdges(sampler.values_, edges, lineStatus, flags.extractBackward);

@@ -168,6 +168,18 @@ TEST(Code39Reader, NarrowAndWide) {
     EXPECT_EQ(reader.matchCharacter(edgesOf({2, 1, 2, 1, 2, 1, 1, 1, 1}, false), false, value, status), 0.0f);
     EXPECT_EQ(status, ERROR_STATUS_FAIL);
 
+    // Three widths only a little above six others (a mean ratio under 1.3)
+    // are blur, not wide elements: no character, where the threshold alone
+    // would have made 000000111, a 'Q'.
+    EXPECT_EQ(reader.matchCharacter(edgesOf({1, 1, 1, 1, 1, 1, 1.2f, 1.25f, 1.25f}, false), false, value, status),
+              FLT_MAX);
+    EXPECT_EQ(status, ERROR_STATUS_FAIL);
+    EXPECT_EQ(value, -1);
+    EXPECT_EQ(reader.matchCharacter(edgesOf({1, 1, 1, 1, 1, 1, 1.3f, 1.3f, 1.3f}, false), false, value, status),
+              0.0f);
+    EXPECT_EQ(status, STATUS_SUCCESS);
+    EXPECT_EQ(value, 'Q');
+
     // Nine edges are only eight elements.
     std::vector<float> edges = edgesOf(widthsOf('A', 3.0f), false);
     edges.pop_back();
@@ -308,17 +320,62 @@ TEST(Code39Reader, ReadsBackwardsFromTheStop) {
 }
 
 TEST(Code39Reader, RowWithoutANextCharacterEndsWithStatus1) {
-    // The image ends two pixels into the stop's first bar, too close to the
-    // border for its edge to be found: no line sees where the character after
-    // the last data character begins, and there is no stop to retry from.
+    // The image ends in the gap after the last data character: no line sees
+    // where the character after it begins, and there is no stop to retry from.
     const cv::Mat modules = test::drawModules(test::ZINT_CODE39, "AB");
     ASSERT_FALSE(modules.empty());
     const cv::Mat symbol = test::scaleModules(modules, 3.0, 10);
     const int lastBarEnd = 3 * (10 + 13 + 13 + 12);
-    const Read r = read(symbol.colRange(0, lastBarEnd + 5).clone());
+    const Read r = read(symbol.colRange(0, lastBarEnd + 2).clone());
     EXPECT_EQ(r.patterns, 1u);
     EXPECT_EQ(r.status, ERROR_STATUS_FAIL);
     EXPECT_EQ(r.text, "");
+}
+
+TEST(Code39Reader, ReadsASymbolWhoseOuterBarTouchesTheBorder) {
+    // No quiet zone on one side: the asterisk there ends (or begins) with a
+    // bar that runs up to the image border. The other asterisk is found and
+    // the row is read up to the border, forwards or backwards.
+    const cv::Mat modules = test::drawModules(test::ZINT_CODE39, "SCAN-39");
+    ASSERT_FALSE(modules.empty());
+    const cv::Mat symbol = test::scaleModules(modules, 3.0, 10);
+    const cv::Mat cuts[] = {symbol.colRange(0, symbol.cols - 30), symbol.colRange(30, symbol.cols)};
+    for (int side = 0; side < 2; ++side) {
+        for (int turn : {-1, static_cast<int>(cv::ROTATE_90_CLOCKWISE), static_cast<int>(cv::ROTATE_180)}) {
+            cv::Mat image = cuts[side].clone();
+            if (turn >= 0) cv::rotate(image, image, turn);
+            const Read r = read(image);
+            EXPECT_EQ(r.patterns, 1u) << side << " " << turn;
+            EXPECT_EQ(r.status, STATUS_SUCCESS) << side << " " << turn;
+            EXPECT_EQ(r.text, "SCAN-39") << side << " " << turn;
+        }
+    }
+}
+
+TEST(Code39Reader, BlurredSymbolsAreNotMisread) {
+    // Small modules, blur and a tilt squeeze wide and narrow together; the
+    // characters with three wide spaces suffer most. A character may then
+    // fail to read, but a row never reads as other text.
+    const std::vector<std::string> data = {"D%8CF", "+$/%+$/%", "Q$C2PQ9FB8ML18L7X"};
+    const std::vector<cv::Mat> modules = test::drawModulesBatch(test::ZINT_CODE39, data);
+    int reads = 0;
+    for (size_t i = 0; i < data.size(); ++i) {
+        ASSERT_FALSE(modules[i].empty());
+        for (double module : {1.6, 1.7, 1.8}) {
+            for (double sigma : {0.6, 0.7}) {
+                for (double angle : {8.0, 30.0}) {
+                    const Read r = read(frame(modules[i], module, angle, sigma));
+                    if (r.status == STATUS_SUCCESS) {
+                        EXPECT_EQ(r.text, data[i]) << "module " << module << " blur " << sigma << " angle " << angle;
+                        ++reads;
+                    } else {
+                        EXPECT_EQ(r.text, "");
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(reads, 0); // not a test of symbols nothing can read
 }
 
 TEST(Code39Reader, TryHarderReadsToo) {
