@@ -31,6 +31,7 @@
 #include "core-utils/CoreUtils/ErrorStatus.h"
 #include "platform/LogSink.h"
 #include "support/FrameCorpus.h"
+#include "support/QuietCallback.h"
 
 using namespace scandor;
 
@@ -62,18 +63,6 @@ public:
     virtual std::string read(const cv::Mat& grey) = 0;
 };
 
-// Answers true and keeps nothing, as a recognizer that only wants the text.
-class NoReports : public DecoderCallback {
-public:
-    void onDetectionStarted() override {}
-    bool onDetection(const std::vector<cv::Point>&, const cv::Size&, bool) override { return true; }
-    void onModuleSize(float) override {}
-    void onRecognitionStarted() override {}
-    void onBarcodeDecoded(const BarcodeResult&) override {}
-    cv::Mat* getDebugImage() override { return nullptr; }
-    void onDebugImageReady() override {}
-};
-
 class OwnReader : public Reader {
 public:
     OwnReader(Symbology symbology, bool tryHarder) {
@@ -93,7 +82,7 @@ public:
 
 private:
     std::unique_ptr<OnedReader> reader_;
-    NoReports callback_;
+    test::QuietCallback callback_;
 };
 
 class ZXingReader : public Reader {

@@ -11,26 +11,11 @@
 
 #include "core-recognizer/BarDecoder/OneDimensional/Code39Reader.h"
 #include "core-utils/CoreUtils/ErrorStatus.h"
+#include "support/RecordingCallback.h"
 #include "support/Symbols.h"
 
 namespace scandor {
 namespace {
-
-// Answers true, keeps the detection points.
-class Proceed : public DecoderCallback {
-public:
-    std::vector<cv::Point> points;
-    void onDetectionStarted() override {}
-    bool onDetection(const std::vector<cv::Point>& p, const cv::Size&, bool) override {
-        points = p;
-        return true;
-    }
-    void onModuleSize(float) override {}
-    void onRecognitionStarted() override {}
-    void onBarcodeDecoded(const BarcodeResult&) override {}
-    cv::Mat* getDebugImage() override { return nullptr; }
-    void onDebugImageReady() override {}
-};
 
 struct Read {
     int status = -1;
@@ -41,7 +26,7 @@ struct Read {
 Read read(const cv::Mat& image, bool tryHarder = false) {
     Code39Reader reader;
     reader.setTryHarder(tryHarder);
-    Proceed callback;
+    test::RecordingCallback callback;
     BarcodeResult result;
     Read r;
     reader.recognize(image, result, r.status, callback);

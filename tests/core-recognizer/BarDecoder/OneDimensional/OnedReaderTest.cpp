@@ -16,49 +16,17 @@
 #include "core-utils/CoreUtils/ErrorStatus.h"
 #include "platform/AndroidLog.h"
 #include "support/LogCapture.h"
+#include "support/RecordingCallback.h"
 #include "support/Symbols.h"
 
 namespace scandor {
 namespace {
 
-// Records every report as one line, in order.
-class RecordingCallback : public DecoderCallback {
-public:
-    std::vector<std::string> events;
-    std::vector<cv::Point> points;
-    cv::Size imageSize;
-    float moduleSize = 0;
-    bool answer = true;
-    cv::Mat* debugImage = nullptr;
-    std::string decodedText;
-
-    void onDetectionStarted() override { events.push_back("detection started"); }
-    bool onDetection(const std::vector<cv::Point>& p, const cv::Size& size, bool found) override {
-        points = p;
-        imageSize = size;
-        events.push_back(std::string("detection ") + (found ? "found" : "not found"));
-        return answer;
-    }
-    void onModuleSize(float size) override {
-        moduleSize = size;
-        events.push_back("module size");
-    }
-    void onRecognitionStarted() override { events.push_back("recognition started"); }
-    void onBarcodeDecoded(const BarcodeResult& result) override {
-        decodedText = result.text;
-        events.push_back("decoded");
-    }
-    cv::Mat* getDebugImage() override {
-        events.push_back("debug image");
-        return debugImage;
-    }
-    void onDebugImageReady() override { events.push_back("debug image ready"); }
-};
-
+using test::RecordingCallback;
 using Events = std::vector<std::string>;
 
-const Events kFound = {"detection started", "module size", "detection found", "recognition started",
-                       "debug image", "debug image ready", "decoded"};
+const Events kFound = {"onDetectionStarted", "onModuleSize", "onDetection found", "onRecognitionStarted",
+                       "getDebugImage", "onDebugImageReady", "onBarcodeDecoded"};
 
 cv::Mat code128Frame(double module = 3.0, double angle = 0, cv::Size canvas = {640, 480}) {
     return test::placeOnCanvas(test::drawSymbol(test::ZINT_CODE128, "Scandor", {}, module), canvas, angle);
@@ -92,7 +60,7 @@ TEST(OnedReader, ImageTooSmallOnBothSides) {
         int status = -1;
         reader->recognize(cv::Mat(20, 29, CV_8UC1, cv::Scalar(255)), result, status, callback);
         EXPECT_EQ(status, ERROR_STATUS_FAIL);
-        EXPECT_EQ(callback.events, Events{"detection started"});
+        EXPECT_EQ(callback.events, Events{"onDetectionStarted"});
         EXPECT_EQ(result.text, "earlier");
         const auto entries = log.entries();
         ASSERT_EQ(entries.size(), 1u);
@@ -118,7 +86,7 @@ TEST(OnedReader, NothingFoundLeavesTheResultAlone) {
     reader.recognize(cv::Mat(480, 640, CV_8UC1, cv::Scalar(200)), result, status, callback);
     EXPECT_EQ(status, ERROR_STATUS_FAIL);
     EXPECT_EQ(callback.events,
-              (Events{"detection started", "detection not found", "recognition started", "decoded"}));
+              (Events{"onDetectionStarted", "onDetection not found", "onRecognitionStarted", "onBarcodeDecoded"}));
     EXPECT_TRUE(callback.points.empty());
     EXPECT_EQ(callback.imageSize, cv::Size(640, 480));
     EXPECT_EQ(result.text, "earlier");
@@ -142,8 +110,8 @@ TEST(OnedReader, DetectionRefusedByTheCallback) {
     int status = -1;
     reader.recognize(code128Frame(), result, status, callback);
     EXPECT_EQ(status, STATUS_SUCCESS);
-    EXPECT_EQ(callback.events, (Events{"detection started", "module size", "detection found",
-                                       "recognition started", "decoded"}));
+    EXPECT_EQ(callback.events, (Events{"onDetectionStarted", "onModuleSize", "onDetection found",
+                                       "onRecognitionStarted", "onBarcodeDecoded"}));
     EXPECT_EQ(callback.points.size(), 2u);
     // Not decoded, and the result is left as it was.
     EXPECT_EQ(result.text, "earlier");
@@ -640,7 +608,7 @@ TEST(OnedReader, ScanRegionThatExcludesTheSymbol) {
         reader.recognize(image, result, status, callback);
         if (excluded) {
             EXPECT_EQ(status, ERROR_STATUS_FAIL);
-            EXPECT_EQ(callback.events[1], "detection not found");
+            EXPECT_EQ(callback.events[1], "onDetection not found");
         } else {
             EXPECT_EQ(status, STATUS_SUCCESS);
             EXPECT_EQ(result.text, "SCAN39");

@@ -11,53 +11,19 @@
 #include "support/FrameCorpus.h"
 #include "support/LogCapture.h"
 #include "support/Pdf417Geometry.h"
+#include "support/RecordingCallback.h"
 #include "support/Symbols.h"
 
 namespace scandor {
 namespace {
 
 using test::Pdf417Drawing;
+using test::RecordingCallback;
 
-// Records every call in order, with what the reader handed over.
-class RecordingCallback : public DecoderCallback {
-public:
-    void onDetectionStarted() override { events.push_back("onDetectionStarted"); }
-    bool onDetection(const std::vector<cv::Point>& p, const cv::Size& size, bool f) override {
-        events.push_back("onDetection");
-        points = p;
-        imageSize = size;
-        found = f;
-        return answer;
-    }
-    void onModuleSize(float size) override {
-        events.push_back("onModuleSize");
-        moduleSize = size;
-    }
-    void onRecognitionStarted() override { events.push_back("onRecognitionStarted"); }
-    void onBarcodeDecoded(const BarcodeResult& result) override {
-        events.push_back("onBarcodeDecoded");
-        decodedText = result.text;
-    }
-    cv::Mat* getDebugImage() override {
-        events.push_back("getDebugImage");
-        return debugImage;
-    }
-    void onDebugImageReady() override { events.push_back("onDebugImageReady"); }
-
-    bool answer = true;
-    cv::Mat* debugImage = nullptr;
-    std::vector<std::string> events;
-    std::vector<cv::Point> points;
-    cv::Size imageSize;
-    bool found = false;
-    float moduleSize = 0;
-    std::string decodedText;
-};
-
-const std::vector<std::string> kNothingFound = {"onDetectionStarted", "getDebugImage", "onDebugImageReady",
-                                                "onDetection", "onRecognitionStarted", "onBarcodeDecoded"};
+const std::vector<std::string> kNothingFound = {"onDetectionStarted",    "getDebugImage",        "onDebugImageReady",
+                                                "onDetection not found", "onRecognitionStarted", "onBarcodeDecoded"};
 const std::vector<std::string> kFound = {"onDetectionStarted", "getDebugImage", "onDebugImageReady", "onModuleSize",
-                                         "onDetection", "onRecognitionStarted", "onBarcodeDecoded"};
+                                         "onDetection found", "onRecognitionStarted", "onBarcodeDecoded"};
 
 const std::string kPayload = "PDF417 reader test 0123456789 ABCDEFGH";
 
