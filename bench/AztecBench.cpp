@@ -29,6 +29,7 @@
 
 #include "core-recognizer/ZXingBarcode/AztecSymbolReader.h"
 #include "core-recognizer/ZXingBarcode/HybridBinarizer.h"
+#include "support/CorpusImages.h"
 #include "support/Symbols.h"
 
 using namespace scandor;
@@ -172,30 +173,8 @@ std::vector<Sample> zintDegraded() {
 
 std::vector<Sample> corpus(const std::string& dir) {
     std::vector<Sample> samples;
-    std::error_code error;
-    if (!std::filesystem::is_directory(dir, error)) return samples;
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, error)) files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    for (const auto& path : files) {
-        const std::string ext = path.extension().string();
-        if (ext != ".png" && ext != ".jpg" && ext != ".webp" && ext != ".gif") continue;
-        Sample sample;
-        sample.name = path.filename().string();
-        for (const char* expectedExt : {".txt", ".bin"}) {
-            std::filesystem::path expected = path;
-            expected.replace_extension(expectedExt);
-            std::ifstream in(expected, std::ios::binary);
-            if (!in) continue;
-            sample.expected.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-            sample.binary = std::strcmp(expectedExt, ".bin") == 0;
-            break;
-        }
-        try {
-            sample.grey = cv::imread(path.string(), cv::IMREAD_GRAYSCALE);
-        } catch (...) {
-        }
-        if (!sample.grey.empty()) samples.push_back(sample);
+    for (bench::CorpusImage& image : bench::corpusImages(dir)) {
+        samples.push_back({image.name, image.grey, image.expected, image.binary});
     }
     return samples;
 }

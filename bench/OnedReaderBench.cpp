@@ -30,6 +30,7 @@
 #include "core-recognizer/BarDecoder/OneDimensional/Code39Reader.h"
 #include "core-utils/CoreUtils/ErrorStatus.h"
 #include "platform/LogSink.h"
+#include "support/CorpusImages.h"
 #include "support/FrameCorpus.h"
 #include "support/QuietCallback.h"
 
@@ -129,34 +130,13 @@ FrameSet corpusSet(Symbology symbology) {
     return set;
 }
 
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // Every image of the folder that has a NAME.txt with its expected text.
 FrameSet folderSet(const std::string& folder, Symbology symbology) {
     FrameSet set;
     set.symbology = symbology;
     set.name = "zxing-samples/" + folder;
-    std::error_code error;
-    const std::filesystem::path dir = std::filesystem::path(corpusRoot) / folder;
-    if (!std::filesystem::is_directory(dir, error)) return set;
-    std::vector<std::filesystem::path> images;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
-        const std::string ext = entry.path().extension().string();
-        if (ext == ".png" || ext == ".jpg" || ext == ".jpeg" || ext == ".webp" || ext == ".gif") {
-            images.push_back(entry.path());
-        }
-    }
-    std::sort(images.begin(), images.end());
-    for (const auto& image : images) {
-        std::filesystem::path expected = image;
-        expected.replace_extension(".txt");
-        if (!std::filesystem::exists(expected, error)) continue;
-        cv::Mat grey = cv::imread(image.string(), cv::IMREAD_GRAYSCALE);
-        if (grey.empty()) continue;
-        set.frames.push_back({image.filename().string(), grey, readFile(expected)});
+    for (bench::CorpusImage& image : bench::corpusImages(corpusRoot + "/" + folder)) {
+        if (image.hasExpected && !image.binary) set.frames.push_back({image.name, image.grey, image.expected});
     }
     return set;
 }

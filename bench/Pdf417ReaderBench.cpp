@@ -41,6 +41,7 @@
 #include "core-utils/CoreUtils/ErrorStatus.h"
 #include "core-utils/CoreUtils/ThreadPool.h"
 #include "platform/LogSink.h"
+#include "support/CorpusImages.h"
 #include "support/FrameCorpus.h"
 #include "support/QuietCallback.h"
 
@@ -132,51 +133,12 @@ const std::vector<Frame>& emptyFrames() {
     return frames;
 }
 
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Every image of the folder with its expected content: NAME.txt or NAME.bin,
-// or the file of the name up to the first '-'.
+// Every image of the folder that has an expected content (several
+// photographs of one symbol share the file named up to the first '-').
 std::vector<Frame> folderFrames(const std::string& folder) {
     std::vector<Frame> frames;
-    std::error_code error;
-    const std::filesystem::path dir = std::filesystem::path(corpusRoot) / folder;
-    if (!std::filesystem::is_directory(dir, error)) return frames;
-    std::vector<std::filesystem::path> images;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
-        const std::string ext = entry.path().extension().string();
-        if (ext == ".png" || ext == ".jpg" || ext == ".jpeg" || ext == ".webp" || ext == ".gif") {
-            images.push_back(entry.path());
-        }
-    }
-    std::sort(images.begin(), images.end());
-    for (const auto& image : images) {
-        const std::string stem = image.stem().string();
-        std::vector<std::filesystem::path> candidates;
-        for (const std::string& name : {stem, stem.substr(0, stem.find('-'))}) {
-            candidates.push_back(dir / (name + ".txt"));
-            candidates.push_back(dir / (name + ".bin"));
-        }
-        std::string expected;
-        bool found = false;
-        for (const auto& candidate : candidates) {
-            if (std::filesystem::exists(candidate, error)) {
-                expected = readFile(candidate);
-                found = true;
-                break;
-            }
-        }
-        if (!found) continue;
-        cv::Mat grey;
-        try {
-            grey = cv::imread(image.string(), cv::IMREAD_GRAYSCALE);
-        } catch (...) {
-            continue;
-        }
-        if (grey.empty()) continue;
-        frames.push_back({folder + "/" + image.filename().string(), -1, grey, expected});
+    for (bench::CorpusImage& image : bench::corpusImages(corpusRoot + "/" + folder, true)) {
+        if (image.hasExpected) frames.push_back({folder + "/" + image.name, -1, image.grey, image.expected});
     }
     return frames;
 }

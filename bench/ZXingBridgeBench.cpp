@@ -22,6 +22,7 @@
 
 #include "core-recognizer/ZXingBarcode/ZXingBridge.h"
 #include "core-recognizer/ZXingBarcode/ZXingFormatMap.h"
+#include "support/CorpusImages.h"
 #include "support/Symbols.h"
 
 using namespace scandor;
@@ -152,30 +153,8 @@ std::vector<Frame> syntheticFrames() {
 
 std::vector<Frame> folder(const std::string& dir) {
     std::vector<Frame> frames;
-    std::error_code error;
-    if (!std::filesystem::is_directory(dir, error)) return frames;
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, error)) files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    for (const auto& path : files) {
-        const std::string ext = path.extension().string();
-        if (ext != ".png" && ext != ".jpg" && ext != ".webp" && ext != ".gif") continue;
-        Frame frame;
-        frame.name = path.filename().string();
-        for (const char* expectedExt : {".txt", ".bin"}) {
-            std::filesystem::path expected = path;
-            expected.replace_extension(expectedExt);
-            std::ifstream in(expected, std::ios::binary);
-            if (!in) continue;
-            frame.expected.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-            frame.binary = std::strcmp(expectedExt, ".bin") == 0;
-            break;
-        }
-        try {
-            frame.grey = cv::imread(path.string(), cv::IMREAD_GRAYSCALE);
-        } catch (...) {
-        }
-        if (!frame.grey.empty()) frames.push_back(frame);
+    for (bench::CorpusImage& image : bench::corpusImages(dir)) {
+        frames.push_back({image.name, image.grey, image.expected, image.binary});
     }
     return frames;
 }
