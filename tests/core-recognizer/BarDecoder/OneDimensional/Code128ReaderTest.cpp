@@ -440,26 +440,6 @@ TEST(Code128Reader, StartCutOffByTheFrameEdge) {
     EXPECT_EQ(r.text, "");
 }
 
-TEST(Code128Reader, ReadsASymbolWhoseOuterBarTouchesTheBorder) {
-    // No quiet zone on one side: the START's first bar or the STOP's final
-    // bar runs up to the image border. The pattern at the other end is found
-    // and the row is read up to the border, forwards or backwards.
-    const cv::Mat modules = test::drawModules(test::ZINT_CODE128, "Scandor-128");
-    ASSERT_FALSE(modules.empty());
-    const cv::Mat symbol = test::scaleModules(modules, 3.0, 10);
-    const cv::Mat cuts[] = {symbol.colRange(0, symbol.cols - 30), symbol.colRange(30, symbol.cols)};
-    for (int side = 0; side < 2; ++side) {
-        for (int turn : {-1, static_cast<int>(cv::ROTATE_90_CLOCKWISE), static_cast<int>(cv::ROTATE_180)}) {
-            cv::Mat image = cuts[side].clone();
-            if (turn >= 0) cv::rotate(image, image, turn);
-            const Read r = read(image);
-            EXPECT_EQ(r.patterns, 1u) << side << " " << turn;
-            EXPECT_EQ(r.status, STATUS_SUCCESS) << side << " " << turn;
-            EXPECT_EQ(r.text, "Scandor-128") << side << " " << turn;
-        }
-    }
-}
-
 TEST(Code128Reader, TryHarderReadsToo) {
     const cv::Mat modules = test::drawModules(test::ZINT_CODE128, "Scandor-128");
     ASSERT_FALSE(modules.empty());

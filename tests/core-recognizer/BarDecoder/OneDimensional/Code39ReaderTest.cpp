@@ -317,26 +317,6 @@ TEST(Code39Reader, RowWithoutANextCharacterEndsWithStatus1) {
     EXPECT_EQ(r.text, "");
 }
 
-TEST(Code39Reader, ReadsASymbolWhoseOuterBarTouchesTheBorder) {
-    // No quiet zone on one side: the asterisk there ends (or begins) with a
-    // bar that runs up to the image border. The other asterisk is found and
-    // the row is read up to the border, forwards or backwards.
-    const cv::Mat modules = test::drawModules(test::ZINT_CODE39, "SCAN-39");
-    ASSERT_FALSE(modules.empty());
-    const cv::Mat symbol = test::scaleModules(modules, 3.0, 10);
-    const cv::Mat cuts[] = {symbol.colRange(0, symbol.cols - 30), symbol.colRange(30, symbol.cols)};
-    for (int side = 0; side < 2; ++side) {
-        for (int turn : {-1, static_cast<int>(cv::ROTATE_90_CLOCKWISE), static_cast<int>(cv::ROTATE_180)}) {
-            cv::Mat image = cuts[side].clone();
-            if (turn >= 0) cv::rotate(image, image, turn);
-            const Read r = read(image);
-            EXPECT_EQ(r.patterns, 1u) << side << " " << turn;
-            EXPECT_EQ(r.status, STATUS_SUCCESS) << side << " " << turn;
-            EXPECT_EQ(r.text, "SCAN-39") << side << " " << turn;
-        }
-    }
-}
-
 TEST(Code39Reader, BlurredSymbolsAreNotMisread) {
     // Small modules, blur and a tilt squeeze wide and narrow together; the
     // characters with three wide spaces suffer most. A character may then

@@ -193,6 +193,38 @@ TEST(OnedReader, DetectionPointsAndSizeAreInTheWorkingImage) {
     EXPECT_NEAR(callback.points[1].x, 640 + halfWidth, 4);
 }
 
+// No quiet zone on one side: the pattern there begins (or ends) with a bar
+// that runs up to the image border. The pattern at the other end is found and
+// the row is read up to the border, forwards or backwards.
+TEST(OnedReader, ReadsASymbolWhoseOuterBarTouchesTheBorder) {
+    const struct {
+        int zintType;
+        const char* text;
+    } cases[] = {{test::ZINT_CODE128, "Scandor-128"}, {test::ZINT_CODE39, "SCAN-39"}};
+    for (const auto& c : cases) {
+        const cv::Mat modules = test::drawModules(c.zintType, c.text);
+        ASSERT_FALSE(modules.empty()) << c.text;
+        const cv::Mat symbol = test::scaleModules(modules, 3.0, 10);
+        const cv::Mat cuts[] = {symbol.colRange(0, symbol.cols - 30), symbol.colRange(30, symbol.cols)};
+        for (int side = 0; side < 2; ++side) {
+            for (int turn : {-1, static_cast<int>(cv::ROTATE_90_CLOCKWISE), static_cast<int>(cv::ROTATE_180)}) {
+                cv::Mat image = cuts[side].clone();
+                if (turn >= 0) cv::rotate(image, image, turn);
+                std::unique_ptr<OnedReader> reader(c.zintType == test::ZINT_CODE128
+                                                       ? static_cast<OnedReader*>(new Code128Reader())
+                                                       : new Code39Reader());
+                RecordingCallback callback;
+                BarcodeResult result;
+                int status = -1;
+                reader->recognize(image, result, status, callback);
+                EXPECT_EQ(callback.points.size(), 1u) << c.text << " " << side << " " << turn;
+                EXPECT_EQ(status, STATUS_SUCCESS) << c.text << " " << side << " " << turn;
+                EXPECT_EQ(result.text, c.text) << c.text << " " << side << " " << turn;
+            }
+        }
+    }
+}
+
 TEST(OnedReader, ColourImagesReadLikeGrey) {
     const cv::Mat grey = code39Frame(2.5, 10);
     for (const cv::Mat& image : {test::toBgr(grey), test::toBgra(grey)}) {
