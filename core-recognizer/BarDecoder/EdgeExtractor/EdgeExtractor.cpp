@@ -2,6 +2,11 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core-utils/CoreUtils/ErrorStatus.h"
 #include "core-utils/CoreUtils/Log.h"
@@ -17,6 +22,79 @@ namespace {
 // Two candidates of one polarity closer than this (with nothing clear of the
 // other polarity between them) are one edge.
 constexpr float kMergeMargin = 0.2f;
+
+// Working lists of one extraction, kept per thread so that the scan-line
+// search (hundreds of lines per frame) allocates nothing once warm.
+struct Scratch {
+    std::vector<uint8_t> grey;
+    std::vector<int> response;
+    std::vector<float> falling, rising, merged;
+    std::vector<int> fallingStrengths, risingStrengths, mergedStrengths;
+};
+
+Scratch& scratch() {
+    static thread_local Scratch instance;
+    return instance;
+}
+
+#if defined(__SSE2__)
+// Eight response values from eight windows, taps 3 or 5: the samples are
+// widened to 16 bits and multiplied in neighbouring pairs into 32-bit sums,
+// which is exact (no product or sum comes near the limits).
+template <int Taps>
+inline __m128i pairProducts(const uint8_t* g, const __m128i* pairs, bool high) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i a[Taps + 1];
+    for (int k = 0; k < Taps; ++k) {
+        a[k] = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(g + k)), zero);
+    }
+    a[Taps] = zero;
+    __m128i sum = _mm_setzero_si128();
+    for (int k = 0; k < Taps; k += 2) {
+        const __m128i pair = high ? _mm_unpackhi_epi16(a[k], a[k + 1]) : _mm_unpacklo_epi16(a[k], a[k + 1]);
+        sum = _mm_add_epi32(sum, _mm_madd_epi16(pair, pairs[k / 2]));
+    }
+    return sum;
+}
+#endif
+
+// One response value per window, weights in the order they meet the samples.
+template <int Taps>
+void filterFixed(const uint8_t* g, int size, int bias, const int* w, int* out) {
+    int j = 0;
+#if defined(__SSE2__)
+    // Weight pairs (w0, w1), (w2, w3), (w4, 0) as 16-bit lanes.
+    __m128i pairs[(Taps + 1) / 2];
+    for (int k = 0; k < Taps; k += 2) {
+        const int second = k + 1 < Taps ? w[k + 1] : 0;
+        pairs[k / 2] = _mm_set_epi16(static_cast<short>(second), static_cast<short>(w[k]),
+                                     static_cast<short>(second), static_cast<short>(w[k]),
+                                     static_cast<short>(second), static_cast<short>(w[k]),
+                                     static_cast<short>(second), static_cast<short>(w[k]));
+    }
+    const __m128i biasVector = _mm_set1_epi32(bias);
+    // Each window of eight reads samples j .. j + 7 + Taps - 1, all inside the line.
+    for (; j + 8 <= size; j += 8) {
+        const __m128i low = _mm_add_epi32(biasVector, pairProducts<Taps>(g + j, pairs, false));
+        const __m128i high = _mm_add_epi32(biasVector, pairProducts<Taps>(g + j, pairs, true));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), low);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j + 4), high);
+    }
+#endif
+    for (; j < size; ++j) {
+        int value = bias;
+        for (int k = 0; k < Taps; ++k) value += w[k] * g[j + k];
+        out[j] = value;
+    }
+}
+
+void filterAny(const uint8_t* grey, int size, int bias, const int* weights, int taps, int* out) {
+    for (int j = 0; j < size; ++j) {
+        int value = bias;
+        for (int k = 0; k < taps; ++k) value += weights[k] * grey[j + k];
+        out[j] = value;
+    }
+}
 
 } // namespace
 
@@ -71,6 +149,12 @@ const uint8_t* EdgeExtractor::greySamples(const cv::Mat& line, std::vector<uint8
     // A colour line, or a column whose samples are not adjacent: one grey row.
     buffer.resize(static_cast<size_t>(samples));
     const bool row = line.rows == 1;
+    if (channels == 1) {
+        const uint8_t* pixel = line.ptr<uint8_t>(0);
+        const size_t step = line.step[0];
+        for (int i = 0; i < samples; ++i, pixel += step) buffer[i] = *pixel;
+        return buffer.data();
+    }
     const PixelConverter& converter = *converter_;
     for (int i = 0; i < samples; ++i) {
         const uint8_t* pixel = row ? line.ptr<uint8_t>(0) + static_cast<size_t>(i) * channels : line.ptr<uint8_t>(i);
@@ -87,13 +171,26 @@ void EdgeExtractor::responseOfSamples(const uint8_t* grey, int length, std::vect
     response.resize(static_cast<size_t>(size));
     // Weights in the order they meet the samples of one window.
     const int taps = n - 1;
-    std::vector<int> weights(static_cast<size_t>(taps));
-    for (int k = 0; k < taps; ++k) weights[k] = polarity == 0 ? coefficients_[1 + k] : coefficients_[n - 1 - k];
-    for (int j = 0; j < size; ++j) {
-        int value = bias;
-        const uint8_t* window = grey + j;
-        for (int k = 0; k < taps; ++k) value += weights[k] * window[k];
-        response[j] = value;
+    int weights[16];
+    if (taps > 16) {
+        std::vector<int> many(static_cast<size_t>(taps));
+        for (int k = 0; k < taps; ++k) many[k] = polarity == 0 ? coefficients_[1 + k] : coefficients_[n - 1 - k];
+        filterAny(grey, size, bias, many.data(), taps, response.data());
+        return;
+    }
+    bool narrow = true; // weights that fit the 16-bit lanes of the fast filter
+    for (int k = 0; k < taps; ++k) {
+        weights[k] = polarity == 0 ? coefficients_[1 + k] : coefficients_[n - 1 - k];
+        narrow = narrow && weights[k] >= -32768 && weights[k] <= 32767;
+    }
+    if (!narrow) {
+        filterAny(grey, size, bias, weights, taps, response.data());
+    } else if (taps == 5) {
+        filterFixed<5>(grey, size, bias, weights, response.data());
+    } else if (taps == 3) {
+        filterFixed<3>(grey, size, bias, weights, response.data());
+    } else {
+        filterAny(grey, size, bias, weights, taps, response.data());
     }
 }
 
@@ -101,9 +198,8 @@ void EdgeExtractor::computeResponse(const cv::Mat& line, std::vector<int>& respo
                                     int& status) const {
     checkParameters(parameterSet_);
     response.clear();
-    std::vector<uint8_t> buffer;
     int length = 0;
-    const uint8_t* grey = greySamples(line, buffer, length, 368, status);
+    const uint8_t* grey = greySamples(line, scratch().grey, length, 368, status);
     if (!grey) return;
     status = STATUS_SUCCESS;
     responseOfSamples(grey, length, response, polarity);
@@ -131,23 +227,44 @@ void EdgeExtractor::findPeaks(const std::vector<int>& response, std::vector<floa
     positions.reserve(static_cast<size_t>(size / 3));
     strengths.reserve(static_cast<size_t>(size / 3));
     const int h = centreOffset();
-    for (int i = margin + 1; i <= size - margin - 2; ++i) {
-        const int v = response[i];
-        const int a = v - response[i - 1];
-        const int b = response[i + 1] - v;
-        if (a <= 0 || b >= 0) continue;
-        if (!keepWeak && v <= kEdgeThreshold) continue;
+    const int* r = response.data();
+    const int last = size - margin - 2;
+    auto consider = [&](int i) {
+        const int v = r[i];
+        const int a = v - r[i - 1];
+        const int b = r[i + 1] - v;
+        if (a <= 0 || b >= 0) return;
+        if (!keepWeak && v <= kEdgeThreshold) return;
         const float delta = 0.5f * static_cast<float>(a + b) / static_cast<float>(a - b);
         positions.push_back(static_cast<float>(i + h) + delta);
         strengths.push_back(v);
+    };
+    int i = margin + 1;
+#if defined(__SSE2__)
+    // Four indices at a time: the strict local maxima (above the threshold)
+    // as a bit mask, then only those in order.
+    const __m128i limit = _mm_set1_epi32(kEdgeThreshold);
+    for (; i + 3 <= last; i += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r + i));
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r + i - 1));
+        const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r + i + 1));
+        __m128i peak = _mm_and_si128(_mm_cmpgt_epi32(v, before), _mm_cmpgt_epi32(v, after));
+        if (!keepWeak) peak = _mm_and_si128(peak, _mm_cmpgt_epi32(v, limit));
+        int bits = _mm_movemask_ps(_mm_castsi128_ps(peak));
+        while (bits != 0) {
+            consider(i + __builtin_ctz(static_cast<unsigned>(bits)));
+            bits &= bits - 1;
+        }
     }
+#endif
+    for (; i <= last; ++i) consider(i);
 }
 
 void EdgeExtractor::candidatesOfSamples(const uint8_t* grey, int length, std::vector<float>& falling,
                                         std::vector<int>& fallingStrengths, std::vector<float>& rising,
                                         std::vector<int>& risingStrengths, uint8_t risingMargin,
                                         bool keepWeak) const {
-    std::vector<int> response;
+    std::vector<int>& response = scratch().response;
     responseOfSamples(grey, length, response, 0);
     findPeaks(response, falling, fallingStrengths, 0, keepWeak);
     responseOfSamples(grey, length, response, 1);
@@ -163,9 +280,8 @@ void EdgeExtractor::detectEdgeCandidates(const cv::Mat& line, std::vector<float>
     fallingStrengths.clear();
     rising.clear();
     risingStrengths.clear();
-    std::vector<uint8_t> buffer;
     int length = 0;
-    const uint8_t* grey = greySamples(line, buffer, length, 368, status);
+    const uint8_t* grey = greySamples(line, scratch().grey, length, 368, status);
     if (!grey) return;
     status = STATUS_SUCCESS;
     candidatesOfSamples(grey, length, falling, fallingStrengths, rising, risingStrengths, risingMargin, keepWeak);
@@ -273,8 +389,13 @@ void EdgeExtractor::mergeEdges(const std::vector<float>& F, const std::vector<in
 
 void EdgeExtractor::edgesOfSamples(const uint8_t* grey, int length, std::vector<float>& edges, int& status,
                                    bool allowLeadingRising) const {
-    std::vector<float> falling, rising, merged;
-    std::vector<int> fallingStrengths, risingStrengths, S;
+    Scratch& work = scratch();
+    std::vector<float>& falling = work.falling;
+    std::vector<float>& rising = work.rising;
+    std::vector<float>& merged = work.merged;
+    std::vector<int>& fallingStrengths = work.fallingStrengths;
+    std::vector<int>& risingStrengths = work.risingStrengths;
+    std::vector<int>& S = work.mergedStrengths;
     candidatesOfSamples(grey, length, falling, fallingStrengths, rising, risingStrengths, 0, false);
     checkParameters(parameterSet_);
     mergeEdges(falling, fallingStrengths, rising, risingStrengths, merged, S, allowLeadingRising);
@@ -298,9 +419,8 @@ void EdgeExtractor::edgesOfSamples(const uint8_t* grey, int length, std::vector<
 void EdgeExtractor::extractEdges(const cv::Mat& line, std::vector<float>& edges, int& status,
                                  bool allowLeadingRising) const {
     checkParameters(parameterSet_);
-    std::vector<uint8_t> buffer;
     int length = 0;
-    const uint8_t* grey = greySamples(line, buffer, length, 368, status);
+    const uint8_t* grey = greySamples(line, scratch().grey, length, 368, status);
     if (!grey) return;
     edgesOfSamples(grey, length, edges, status, allowLeadingRising);
 }
@@ -336,7 +456,49 @@ bool EdgeExtractor::findStrongestEdge(const cv::Mat& line, int position, uint8_t
         status = ERROR_STATUS_POINT_OUT_OF_IMAGE;
         return false;
     }
-    // Only the window is read (and converted), never the whole line.
+    // Only the window is read (and converted), never the whole line. It is
+    // filtered in place: this runs once per pixel step of an edge trace.
+    const int n = static_cast<int>(coefficients_.size());
+    const int windowLength = static_cast<int>(end - begin + 1);
+    const int channels = line.channels();
+    constexpr int kMaxWindow = 1024;
+    if (n >= 2 && n <= 17 && windowLength >= n - 1 && windowLength <= kMaxWindow && line.depth() == CV_8U &&
+        (channels == 1 || channels == 3 || channels == 4)) {
+        uint8_t grey[kMaxWindow];
+        const bool row = line.rows == 1;
+        if (channels == 1) {
+            const uint8_t* pixel = row ? line.ptr<uint8_t>(0) + begin : line.ptr<uint8_t>(static_cast<int>(begin));
+            const size_t step = row ? 1 : line.step[0];
+            for (int i = 0; i < windowLength; ++i, pixel += step) grey[i] = *pixel;
+        } else {
+            const PixelConverter& converter = *converter_;
+            for (int i = 0; i < windowLength; ++i) {
+                const int at = static_cast<int>(begin) + i;
+                const uint8_t* pixel =
+                    row ? line.ptr<uint8_t>(0) + static_cast<size_t>(at) * channels : line.ptr<uint8_t>(at);
+                grey[i] = channels == 3 ? converter.convertBgr(pixel) : converter.convertBgra(pixel);
+            }
+        }
+        const int taps = n - 1;
+        int weights[16];
+        for (int k = 0; k < taps; ++k) weights[k] = polarity == 0 ? coefficients_[1 + k] : coefficients_[n - 1 - k];
+        const int bias = coefficients_[0];
+        const int size = windowLength - n + 2;
+        int best = 0;
+        int bestValue = 0;
+        for (int j = 0; j < size; ++j) {
+            int value = bias;
+            for (int k = 0; k < taps; ++k) value += weights[k] * grey[j + k];
+            if (j == 0 || value > bestValue) {
+                best = j;
+                bestValue = value;
+            }
+        }
+        status = STATUS_SUCCESS;
+        offset = static_cast<int8_t>(best - radius);
+        return bestValue > kEdgeThreshold;
+    }
+
     const cv::Range window(static_cast<int>(begin), static_cast<int>(end + 1));
     const cv::Mat slice = line.rows == 1 ? line.colRange(window) : line.rowRange(window);
     std::vector<int> response;

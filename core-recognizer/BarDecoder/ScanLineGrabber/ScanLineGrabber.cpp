@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <opencv2/imgproc.hpp>
 
@@ -59,6 +60,206 @@ int8_t barTilt(float ax, float ay, float bx, float by, float offset, bool horizo
     const float product = dx * dy;
     return product > 0.0f ? 1 : product < 0.0f ? -1 : 0;
 }
+
+// The fields of a line resampled by scale; the samples are left to the caller.
+void setScaledFields(const ScanLine& line, float scale, ScanLine& working) {
+    working.horizontal = line.horizontal;
+    working.fixed = roundToInt(static_cast<float>(line.fixed) * scale);
+    working.offset = line.offset * scale;
+    working.scale = line.scale * scale;
+    working.useScanRegion = line.useScanRegion;
+}
+
+int interpolationFor(float scale) {
+    return scale < 1.0f ? cv::INTER_AREA : cv::INTER_CUBIC;
+}
+
+// Edges of a line that is already at the step's scale, and the finder's patterns on it.
+void searchLine(StartStopFinder& finder, const ScanLine& working, bool& foundStart, FoundPattern& start,
+                bool& foundStop, FoundPattern& stop, int filterFlag, int& status) {
+    foundStart = foundStop = false;
+    if (filterFlag != 0) {
+        finder.edgeExtractor_.setEdgeParameters(COEFFS_C, 1);
+    } else {
+        finder.edgeExtractor_.setEdgeParameters(COEFFS_B, 2);
+    }
+    // Reused from line to line: a search filters hundreds of lines.
+    static thread_local std::vector<float> edges;
+    int edgeStatus = STATUS_SUCCESS;
+    finder.edgeExtractor_.extractEdges(working.samples, edges, edgeStatus, false);
+    if (edgeStatus != STATUS_SUCCESS) {
+        status = edgeStatus;
+        return;
+    }
+    finder.findPatterns(working, edges, foundStart, start, foundStop, stop, status);
+}
+
+// Replaces a one-column 8-bit view by a copy with adjacent samples (a
+// clone would copy it one byte-sized row at a time).
+void gatherColumn(cv::Mat& column) {
+    if (column.dims != 2 || column.type() != CV_8UC1 || column.cols != 1 || column.rows < 1) return;
+    cv::Mat copy(column.rows, 1, CV_8UC1);
+    const uint8_t* from = column.ptr<uint8_t>(0);
+    const size_t step = column.step[0];
+    uint8_t* to = copy.ptr<uint8_t>(0);
+    for (int r = 0; r < column.rows; ++r, from += step) to[r] = *from;
+    column = copy;
+}
+
+// Output k of the cubic upscale by two: samples k / 2 - 2 .. k / 2 + 1 (even
+// k) or k / 2 - 1 .. k / 2 + 2 (odd k), clamped to the line, with OpenCV's
+// fixed-point weights for the phases 0.75 and 0.25, rounded as its scalar
+// vertical pass rounds (half up, then saturated).
+inline uint8_t cubicOutput(int weighted) {
+    const int v = (weighted * 2048 + (1 << 21)) >> 22;
+    return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
+}
+
+} // namespace
+
+bool upscaleColumnCubic2x(const cv::Mat& column, cv::Mat& out) {
+    if (column.dims != 2 || column.type() != CV_8UC1 || column.cols != 1 || column.rows < 1 ||
+        column.rows > (1 << 29)) {
+        return false;
+    }
+    const int n = column.rows;
+    const uint8_t* src = column.ptr<uint8_t>(0);
+    const ptrdiff_t step = static_cast<ptrdiff_t>(column.step[0]);
+    out.create(2 * n, 1, CV_8UC1);
+    uint8_t* dst = out.ptr<uint8_t>(0);
+    auto at = [&](int i) -> int { return src[static_cast<ptrdiff_t>(i < 0 ? 0 : i >= n ? n - 1 : i) * step]; };
+    for (int m = 0; m < n; ++m) {
+        int even, odd;
+        if (m >= 2 && m + 2 < n) {
+            const uint8_t* p = src + static_cast<ptrdiff_t>(m) * step;
+            const int a = p[-2 * step], b = p[-step], c = p[0], d = p[step], e = p[2 * step];
+            even = -72 * a + 536 * b + 1800 * c - 216 * d;
+            odd = -216 * b + 1800 * c + 536 * d - 72 * e;
+        } else {
+            even = -72 * at(m - 2) + 536 * at(m - 1) + 1800 * at(m) - 216 * at(m + 1);
+            odd = -216 * at(m - 1) + 1800 * at(m) + 536 * at(m + 1) - 72 * at(m + 2);
+        }
+        dst[2 * m] = cubicOutput(even);
+        dst[2 * m + 1] = cubicOutput(odd);
+    }
+    return true;
+}
+
+namespace {
+
+// The scan lines of one plan step resampled to its scale a few at a time:
+// one resize of several rows (or columns) stacked into one matrix costs
+// little more than one of a single line, and gives each line the samples its
+// own resize gives. Columns are stacked at most seven wide, because OpenCV's
+// vertical cubic pass takes a vector path, with other rounding, from eight
+// values across. A batch is made when the search first reaches one of its
+// lines, so an early end of the search wastes little.
+class StepResampler {
+public:
+    static constexpr size_t kRowBatch = 12;
+    static constexpr size_t kColumnBatch = 7;
+
+    StepResampler(const cv::Mat& image, const std::vector<ScanLine>& lines, float scale)
+        : lines_(lines), scale_(scale), resampled_(lines.size()), state_(lines.size(), kPending) {
+        enabled_ = scale != 1.0f && scale > 0.0f && image.dims == 2 && image.type() == CV_8UC1;
+    }
+
+    // The resampled line i, or null when it must be resampled on its own.
+    const ScanLine* line(size_t i) {
+        if (!enabled_ || i >= lines_.size()) return nullptr;
+        if (state_[i] == kPending) makeBatch(i);
+        return state_[i] == kReady ? &resampled_[i] : nullptr;
+    }
+
+private:
+    enum : uint8_t { kPending, kReady, kAlone };
+
+    static bool batchable(const ScanLine& line) {
+        return line.samples.dims == 2 && line.samples.type() == CV_8UC1 && line.offset == 0.0f &&
+               line.length() >= 1 && (line.horizontal ? line.samples.rows == 1 : line.samples.cols == 1);
+    }
+
+    void makeBatch(size_t first) {
+        const ScanLine& head = lines_[first];
+        if (!batchable(head)) {
+            state_[first] = kAlone;
+            return;
+        }
+        const bool horizontal = head.horizontal;
+        if (!horizontal && scale_ == 2.0f) {
+            // The common upscale of a column needs no batch.
+            ScanLine& working = resampled_[first];
+            if (!upscaleColumnCubic2x(head.samples, working.samples)) {
+                state_[first] = kAlone;
+                return;
+            }
+            setScaledFields(head, scale_, working);
+            state_[first] = kReady;
+            return;
+        }
+        const int length = head.length();
+        size_t members[kRowBatch];
+        // Batches grow with the lines already searched: a symbol is usually
+        // found on the first few lines, an empty frame needs them all.
+        size_t& made = horizontal ? rowsMade_ : columnsMade_;
+        const size_t batch = std::min(horizontal ? kRowBatch : kColumnBatch, std::max<size_t>(made, 4));
+        size_t count = 0;
+        for (size_t j = first; j < lines_.size() && count < batch; ++j) {
+            const ScanLine& line = lines_[j];
+            if (state_[j] != kPending || line.horizontal != horizontal || !batchable(line) ||
+                line.length() != length) {
+                continue;
+            }
+            members[count++] = j;
+        }
+        const int k = static_cast<int>(count);
+        cv::Mat stacked;
+        cv::Mat resized;
+        try {
+            if (horizontal) {
+                stacked.create(k, length, CV_8UC1);
+                for (int t = 0; t < k; ++t) {
+                    std::memcpy(stacked.ptr<uint8_t>(t), lines_[members[t]].samples.ptr<uint8_t>(0),
+                                static_cast<size_t>(length));
+                }
+                cv::resize(stacked, resized, cv::Size(), scale_, 1.0, interpolationFor(scale_));
+            } else {
+                stacked.create(length, k, CV_8UC1);
+                for (int t = 0; t < k; ++t) {
+                    const cv::Mat& column = lines_[members[t]].samples;
+                    const uint8_t* from = column.ptr<uint8_t>(0);
+                    const size_t step = column.step[0];
+                    uint8_t* to = stacked.ptr<uint8_t>(0) + t;
+                    for (int r = 0; r < length; ++r, from += step, to += k) *to = *from;
+                }
+                cv::resize(stacked, resized, cv::Size(), 1.0, scale_, interpolationFor(scale_));
+            }
+        } catch (const cv::Exception&) {
+            resized.release();
+        }
+        const bool ok = !resized.empty() && (horizontal ? resized.rows == k : resized.cols == k);
+        for (size_t t = 0; t < count; ++t) {
+            const size_t j = members[t];
+            if (!ok) {
+                state_[j] = kAlone;
+                continue;
+            }
+            ScanLine& working = resampled_[j];
+            setScaledFields(lines_[j], scale_, working);
+            working.samples = horizontal ? resized.row(static_cast<int>(t)) : resized.col(static_cast<int>(t));
+            state_[j] = kReady;
+        }
+        made += count;
+    }
+
+    const std::vector<ScanLine>& lines_;
+    float scale_;
+    bool enabled_ = false;
+    std::vector<ScanLine> resampled_;
+    std::vector<uint8_t> state_;
+    size_t rowsMade_ = 0;
+    size_t columnsMade_ = 0;
+};
 
 } // namespace
 
@@ -135,14 +336,30 @@ void ScanLineGrabber::findPatterns(StartStopFinder& finder, const cv::Mat& image
     }
 
     std::vector<PatternHits> perStep;
+    std::vector<uint8_t> copied(lines.size(), 0);
     FoundPattern start, stop;
     for (const PlanStep& step : scalePlan(image, finder.autoScale_)) {
         finder.clearCorrections();
         PatternHits hits(step.filterFlag, step.scale);
-        for (const ScanLine& line : lines) {
+        StepResampler resampler(image, lines, step.scale);
+        for (size_t li = 0; li < lines.size(); ++li) {
+            if (!lines[li].horizontal && !copied[li]) {
+                // A column's samples are a row stride apart; every step reads
+                // them, so they are gathered once, when first reached.
+                gatherColumn(lines[li].samples);
+                copied[li] = 1;
+            }
+            const ScanLine& line = lines[li];
             bool foundStart = false, foundStop = false;
             int lineStatus = STATUS_SUCCESS;
-            grabAtScale(finder, line, step.scale, foundStart, start, foundStop, stop, step.filterFlag, lineStatus);
+            if (step.scale == 1.0f) {
+                searchLine(finder, line, foundStart, start, foundStop, stop, step.filterFlag, lineStatus);
+            } else if (const ScanLine* resampled = resampler.line(li)) {
+                searchLine(finder, *resampled, foundStart, start, foundStop, stop, step.filterFlag, lineStatus);
+            } else {
+                grabAtScale(finder, line, step.scale, foundStart, start, foundStop, stop, step.filterFlag,
+                            lineStatus);
+            }
             if (lineStatus != STATUS_SUCCESS) continue;
             if (foundStart) foundStart = confirmPattern(finder, start, step.scale, grabber, step.filterFlag);
             if (foundStop) foundStop = confirmPattern(finder, stop, step.scale, grabber, step.filterFlag);
@@ -211,45 +428,28 @@ void ScanLineGrabber::grabAtScale(StartStopFinder& finder, const ScanLine& line,
                                   FoundPattern& start, bool& foundStop, FoundPattern& stop, int filterFlag,
                                   int& status) {
     foundStart = foundStop = false;
-    ScanLine working;
     if (scale == 1.0f) {
-        working = line;
-    } else {
-        working.horizontal = line.horizontal;
-        working.fixed = roundToInt(static_cast<float>(line.fixed) * scale);
-        working.offset = line.offset * scale;
-        working.scale = line.scale * scale;
-        working.useScanRegion = line.useScanRegion;
-        const int length = line.length();
-        const double target = std::round(static_cast<double>(length) * scale);
-        // Too short to resample (an empty crop, or a line that would shrink to nothing).
-        if (!(scale > 0.0f) || length == 0 || !(target >= 1.0) || line.samples.dims != 2) {
-            status = ERROR_STATUS_INVALID_IMAGE_FORMAT;
-            return;
-        }
-        const bool row = line.samples.rows == 1;
-        try {
-            cv::resize(line.samples, working.samples, cv::Size(), row ? scale : 1.0, row ? 1.0 : scale,
-                       scale < 1.0f ? cv::INTER_AREA : cv::INTER_CUBIC);
-        } catch (const cv::Exception&) {
-            status = ERROR_STATUS_INVALID_IMAGE_FORMAT;
-            return;
-        }
-    }
-
-    if (filterFlag != 0) {
-        finder.edgeExtractor_.setEdgeParameters(COEFFS_C, 1);
-    } else {
-        finder.edgeExtractor_.setEdgeParameters(COEFFS_B, 2);
-    }
-    std::vector<float> edges;
-    int edgeStatus = STATUS_SUCCESS;
-    finder.edgeExtractor_.extractEdges(working.samples, edges, edgeStatus, false);
-    if (edgeStatus != STATUS_SUCCESS) {
-        status = edgeStatus;
+        searchLine(finder, line, foundStart, start, foundStop, stop, filterFlag, status);
         return;
     }
-    finder.findPatterns(working, edges, foundStart, start, foundStop, stop, status);
+    ScanLine working;
+    setScaledFields(line, scale, working);
+    const int length = line.length();
+    const double target = std::round(static_cast<double>(length) * scale);
+    // Too short to resample (an empty crop, or a line that would shrink to nothing).
+    if (!(scale > 0.0f) || length == 0 || !(target >= 1.0) || line.samples.dims != 2) {
+        status = ERROR_STATUS_INVALID_IMAGE_FORMAT;
+        return;
+    }
+    const bool row = line.samples.rows == 1;
+    try {
+        cv::resize(line.samples, working.samples, cv::Size(), row ? scale : 1.0, row ? 1.0 : scale,
+                   interpolationFor(scale));
+    } catch (const cv::Exception&) {
+        status = ERROR_STATUS_INVALID_IMAGE_FORMAT;
+        return;
+    }
+    searchLine(finder, working, foundStart, start, foundStop, stop, filterFlag, status);
 }
 
 bool ScanLineGrabber::confirmPattern(StartStopFinder& finder, FoundPattern& pattern, float scale,

@@ -68,6 +68,12 @@ private:
     uint8_t probeDistance_;
 };
 
+// cv::resize of an 8-bit one-column line to twice its length with
+// cv::INTER_CUBIC, bit for bit, without the set-up that resize repeats on
+// every call (which costs more than filtering the line). False, out
+// untouched, for anything but a CV_8UC1 column.
+bool upscaleColumnCubic2x(const cv::Mat& column, cv::Mat& out);
+
 // Angle in degrees (0 to 90) between the line through two sightings of a
 // pattern end and the x axis; offset is the crop start of the probe line.
 float patternAngle(float ax, float ay, float bx, float by, float offset, bool horizontal);

@@ -474,5 +474,70 @@ TEST(ScanLineGrabber, LinesTooShortToResampleFailQuietly) {
     }
 }
 
+// Random 8-bit samples with long runs of 0 and 255, where the cubic
+// overshoot saturates, and smooth stretches, where roundings tie.
+cv::Mat testImage(int rows, int cols, uint32_t seed) {
+    cv::Mat image(rows, cols, CV_8UC1);
+    cv::RNG rng(seed);
+    rng.fill(image, cv::RNG::UNIFORM, 0, 256);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            const int band = (r / 7 + c / 5 + static_cast<int>(seed)) % 4;
+            if (band == 0) image.at<uint8_t>(r, c) = (r + c) % 3 == 0 ? 0 : 255;
+            if (band == 1) image.at<uint8_t>(r, c) = static_cast<uint8_t>(120 + (r + 2 * c) % 9);
+        }
+    }
+    return image;
+}
+
+TEST(ScanLineGrabber, ColumnUpscaleEqualsCubicResize) {
+    // The search doubles columns without cv::resize; it must give its bits.
+    for (int length : {1, 2, 3, 4, 5, 6, 7, 8, 9, 13, 40, 479, 720, 1080}) {
+        for (uint32_t seed : {1u, 2u, 3u}) {
+            const cv::Mat image = testImage(length, 9, seed);
+            const cv::Mat column = image.col(4); // a view: its samples are not adjacent
+            cv::Mat expected, actual;
+            cv::resize(column, expected, cv::Size(), 1.0, 2.0, cv::INTER_CUBIC);
+            ASSERT_TRUE(upscaleColumnCubic2x(column, actual)) << length;
+            ASSERT_EQ(actual.size(), expected.size()) << length;
+            EXPECT_EQ(cv::countNonZero(actual != expected), 0) << "length " << length << ", seed " << seed;
+        }
+    }
+    cv::Mat out(1, 1, CV_8UC1, cv::Scalar(7));
+    EXPECT_FALSE(upscaleColumnCubic2x(cv::Mat(5, 2, CV_8UC1, cv::Scalar(0)), out));
+    EXPECT_FALSE(upscaleColumnCubic2x(cv::Mat(5, 1, CV_8UC3, cv::Scalar(0)), out));
+    EXPECT_FALSE(upscaleColumnCubic2x(cv::Mat(), out));
+    EXPECT_EQ(out.at<uint8_t>(0, 0), 7);
+}
+
+TEST(ScanLineGrabber, StackedLinesResampleLikeSingleLines) {
+    // The search resamples rows twelve and columns seven at a time in one
+    // resize; each must come out as its own resize would make it (OpenCV's
+    // vector paths round differently from eight columns across).
+    struct Case {
+        double scale;
+        bool rows;
+        int stacked;
+    };
+    const Case cases[] = {{2.0, true, 12}, {0.5, true, 12}, {0.25, true, 12},
+                          {0.5, false, 7}, {0.25, false, 7}, {2.0, false, 7}};
+    const cv::Mat image = testImage(723, 1283, 11);
+    for (const Case& c : cases) {
+        const int interpolation = c.scale < 1.0 ? cv::INTER_AREA : cv::INTER_CUBIC;
+        const cv::Mat stack = c.rows ? image.rowRange(100, 100 + c.stacked).clone()
+                                     : image.colRange(100, 100 + c.stacked).clone();
+        cv::Mat together;
+        cv::resize(stack, together, cv::Size(), c.rows ? c.scale : 1.0, c.rows ? 1.0 : c.scale, interpolation);
+        for (int k = 0; k < c.stacked; ++k) {
+            const cv::Mat line = c.rows ? image.row(100 + k) : image.col(100 + k);
+            cv::Mat alone;
+            cv::resize(line, alone, cv::Size(), c.rows ? c.scale : 1.0, c.rows ? 1.0 : c.scale, interpolation);
+            const cv::Mat part = c.rows ? together.row(k) : together.col(k);
+            ASSERT_EQ(alone.size(), part.size());
+            EXPECT_EQ(cv::countNonZero(alone != part), 0) << c.scale << (c.rows ? " row " : " column ") << k;
+        }
+    }
+}
+
 } // namespace
 } // namespace scandor
