@@ -93,14 +93,17 @@ std::string textFor(bool compact, int layers) {
     return text;
 }
 
+// The size classes drawn: every compact size and full sizes across the range.
+struct SymbolSize {
+    bool compact;
+    int layers;
+};
+const SymbolSize kSizes[] = {{true, 1},  {true, 2},  {true, 3},   {true, 4},   {false, 1}, {false, 4},
+                             {false, 5}, {false, 12}, {false, 20}, {false, 27}, {false, 32}};
+
 std::vector<Sample> zintSizes() {
     std::vector<Sample> samples;
-    const struct {
-        bool compact;
-        int layers;
-    } sizes[] = {{true, 1}, {true, 2}, {true, 3}, {true, 4}, {false, 1}, {false, 4},
-                 {false, 5}, {false, 12}, {false, 20}, {false, 27}, {false, 32}};
-    for (const auto& s : sizes) {
+    for (const SymbolSize& s : kSizes) {
         const std::string text = textFor(s.compact, s.layers);
         const std::string vers = "--vers=" + std::to_string(s.compact ? s.layers : s.layers + 4);
         for (double module : {3.0, 4.0, 5.5, 8.0}) {
@@ -119,12 +122,7 @@ std::vector<Sample> zintSizes() {
 // fractional sizes put the module edges anywhere between pixels.
 std::vector<Sample> zintScales() {
     std::vector<Sample> samples;
-    const struct {
-        bool compact;
-        int layers;
-    } sizes[] = {{true, 1}, {true, 2}, {true, 3}, {true, 4}, {false, 1}, {false, 4},
-                 {false, 5}, {false, 12}, {false, 20}, {false, 27}, {false, 32}};
-    for (const auto& s : sizes) {
+    for (const SymbolSize& s : kSizes) {
         const std::string text = textFor(s.compact, s.layers);
         const std::string vers = "--vers=" + std::to_string(s.compact ? s.layers : s.layers + 4);
         const cv::Mat modules = test::drawModules(test::ZINT_AZTEC, text, {vers});
@@ -141,11 +139,8 @@ std::vector<Sample> zintScales() {
 
 std::vector<Sample> zintDegraded() {
     std::vector<Sample> samples;
-    const struct {
-        bool compact;
-        int layers;
-    } sizes[] = {{true, 2}, {true, 4}, {false, 5}, {false, 12}};
-    for (const auto& s : sizes) {
+    const SymbolSize sizes[] = {{true, 2}, {true, 4}, {false, 5}, {false, 12}};
+    for (const SymbolSize& s : sizes) {
         const std::string text = textFor(s.compact, s.layers);
         const std::string vers = "--vers=" + std::to_string(s.compact ? s.layers : s.layers + 4);
         const cv::Mat symbol = test::drawSymbol(test::ZINT_AZTEC, text, {vers}, 6.0, 6);
