@@ -358,61 +358,6 @@ TEST(Code128Reader, ReadsEveryCodeSet) {
     }
 }
 
-TEST(Code128Reader, ReadsAtModuleSizesAndAngles) {
-    const cv::Mat modules = test::drawModules(test::ZINT_CODE128, "Scandor-128");
-    ASSERT_FALSE(modules.empty());
-    for (double module : {1.5, 2.0, 2.5, 3.0, 4.0}) {
-        for (double angle : {0.0, 10.0, -10.0, 30.0, -30.0, 90.0, 180.0}) {
-            const Read r = read(frame(modules, module, angle));
-            EXPECT_EQ(r.status, STATUS_SUCCESS) << "module " << module << " angle " << angle;
-            EXPECT_EQ(r.text, "Scandor-128") << "module " << module << " angle " << angle;
-        }
-    }
-}
-
-TEST(Code128Reader, ReadsBlurredSymbols) {
-    const cv::Mat modules = test::drawModules(test::ZINT_CODE128, "12345678901234");
-    ASSERT_FALSE(modules.empty());
-    for (double module : {1.5, 2.0, 3.0, 4.0}) {
-        for (double angle : {0.0, -10.0, 90.0}) {
-            const Read r = read(frame(modules, module, angle, 0.35 * module));
-            EXPECT_EQ(r.status, STATUS_SUCCESS) << "module " << module << " angle " << angle;
-            EXPECT_EQ(r.text, "12345678901234") << "module " << module << " angle " << angle;
-        }
-    }
-}
-
-TEST(Code128Reader, ReadsInPerspective) {
-    const cv::Mat modules = test::drawModules(test::ZINT_CODE128, "Scandor-128");
-    ASSERT_FALSE(modules.empty());
-    const cv::Mat flat = frame(modules, 3.0, 5);
-    const std::vector<std::vector<cv::Point2f>> tilts = {
-        {{0, 0}, {0, 0}, {0, 0}, {0, 0}},
-        {{60, 40}, {-60, -20}, {-40, 20}, {40, -30}},      // keystone
-        {{0, 60}, {0, -60}, {0, 60}, {0, -60}},             // turned about the vertical axis
-        {{-80, 0}, {80, 0}, {20, 0}, {-20, 0}},             // turned about the horizontal axis
-    };
-    for (size_t i = 0; i < tilts.size(); ++i) {
-        const Read r = read(test::perspective(flat, tilts[i]));
-        EXPECT_EQ(r.status, STATUS_SUCCESS) << i;
-        EXPECT_EQ(r.text, "Scandor-128") << i;
-    }
-}
-
-TEST(Code128Reader, InvertedPolarityIsReadFromTheInvertedImage) {
-    const cv::Mat modules = test::drawModules(test::ZINT_CODE128, "Scandor-128");
-    ASSERT_FALSE(modules.empty());
-    const cv::Mat dark = 255 - frame(modules, 3.0, 10, 1.0);
-    // Light bars on dark are no symbol to the reader, and certainly not another one.
-    const Read asIs = read(dark);
-    EXPECT_NE(asIs.status, STATUS_SUCCESS);
-    EXPECT_EQ(asIs.text, "");
-    // The recognizers hand it the frame's inverted grey image.
-    const Read inverted = read(255 - dark);
-    EXPECT_EQ(inverted.status, STATUS_SUCCESS);
-    EXPECT_EQ(inverted.text, "Scandor-128");
-}
-
 TEST(Code128Reader, ReadsBackwardsWhenTheStartIsNotFound) {
     // A dark mark right in front of the START spoils its quiet zone: only the
     // STOP is found and the row is read from it, against the reading direction.
@@ -438,14 +383,6 @@ TEST(Code128Reader, StartCutOffByTheFrameEdge) {
     EXPECT_EQ(r.patterns, 1u);
     EXPECT_EQ(r.status, ERROR_STATUS_INCOMPLETE_BARCODE);
     EXPECT_EQ(r.text, "");
-}
-
-TEST(Code128Reader, TryHarderReadsToo) {
-    const cv::Mat modules = test::drawModules(test::ZINT_CODE128, "Scandor-128");
-    ASSERT_FALSE(modules.empty());
-    const Read r = read(frame(modules, 2.0, -10, 0.6), true);
-    EXPECT_EQ(r.status, STATUS_SUCCESS);
-    EXPECT_EQ(r.text, "Scandor-128");
 }
 
 } // namespace

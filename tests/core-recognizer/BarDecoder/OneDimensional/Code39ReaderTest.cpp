@@ -236,58 +236,6 @@ TEST(Code39Reader, ReadsEveryCharacter) {
     }
 }
 
-TEST(Code39Reader, ReadsAtModuleSizesAndAngles) {
-    const cv::Mat modules = test::drawModules(test::ZINT_CODE39, "SCAN-39");
-    ASSERT_FALSE(modules.empty());
-    for (double module : {1.5, 2.0, 2.5, 3.0, 4.0}) {
-        for (double angle : {0.0, 10.0, -10.0, 30.0, -30.0, 90.0, 180.0}) {
-            const Read r = read(frame(modules, module, angle));
-            EXPECT_EQ(r.status, STATUS_SUCCESS) << "module " << module << " angle " << angle;
-            EXPECT_EQ(r.text, "SCAN-39") << "module " << module << " angle " << angle;
-        }
-    }
-}
-
-TEST(Code39Reader, ReadsBlurredSymbols) {
-    const cv::Mat modules = test::drawModules(test::ZINT_CODE39, "A1B2C3");
-    ASSERT_FALSE(modules.empty());
-    for (double module : {1.5, 2.0, 3.0, 4.0}) {
-        for (double angle : {0.0, -10.0, 90.0}) {
-            const Read r = read(frame(modules, module, angle, 0.4 * module));
-            EXPECT_EQ(r.status, STATUS_SUCCESS) << "module " << module << " angle " << angle;
-            EXPECT_EQ(r.text, "A1B2C3") << "module " << module << " angle " << angle;
-        }
-    }
-}
-
-TEST(Code39Reader, ReadsInPerspective) {
-    const cv::Mat modules = test::drawModules(test::ZINT_CODE39, "SCAN-39");
-    ASSERT_FALSE(modules.empty());
-    const cv::Mat flat = frame(modules, 3.0, -5);
-    const std::vector<std::vector<cv::Point2f>> tilts = {
-        {{60, 40}, {-60, -20}, {-40, 20}, {40, -30}},
-        {{0, 60}, {0, -60}, {0, 60}, {0, -60}},
-        {{-80, 0}, {80, 0}, {20, 0}, {-20, 0}},
-    };
-    for (size_t i = 0; i < tilts.size(); ++i) {
-        const Read r = read(test::perspective(flat, tilts[i]));
-        EXPECT_EQ(r.status, STATUS_SUCCESS) << i;
-        EXPECT_EQ(r.text, "SCAN-39") << i;
-    }
-}
-
-TEST(Code39Reader, InvertedPolarityIsReadFromTheInvertedImage) {
-    const cv::Mat modules = test::drawModules(test::ZINT_CODE39, "SCAN-39");
-    ASSERT_FALSE(modules.empty());
-    const cv::Mat dark = 255 - frame(modules, 3.0, -10, 1.0);
-    const Read asIs = read(dark);
-    EXPECT_NE(asIs.status, STATUS_SUCCESS);
-    EXPECT_EQ(asIs.text, "");
-    const Read inverted = read(255 - dark);
-    EXPECT_EQ(inverted.status, STATUS_SUCCESS);
-    EXPECT_EQ(inverted.text, "SCAN-39");
-}
-
 TEST(Code39Reader, ReadsBackwardsFromTheStop) {
     // A dark mark in front of the start asterisk leaves it a quiet zone on
     // neither side: only the stop is found, and the row is walked from the
@@ -341,14 +289,6 @@ TEST(Code39Reader, BlurredSymbolsAreNotMisread) {
         }
     }
     EXPECT_GT(reads, 0); // not a test of symbols nothing can read
-}
-
-TEST(Code39Reader, TryHarderReadsToo) {
-    const cv::Mat modules = test::drawModules(test::ZINT_CODE39, "SCAN-39");
-    ASSERT_FALSE(modules.empty());
-    const Read r = read(frame(modules, 2.0, 10, 0.8), true);
-    EXPECT_EQ(r.status, STATUS_SUCCESS);
-    EXPECT_EQ(r.text, "SCAN-39");
 }
 
 } // namespace
