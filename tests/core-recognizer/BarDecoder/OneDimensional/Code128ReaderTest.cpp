@@ -11,28 +11,17 @@
 
 #include "core-recognizer/BarDecoder/OneDimensional/Code128Reader.h"
 #include "core-utils/CoreUtils/ErrorStatus.h"
-#include "support/RecordingCallback.h"
+#include "support/OnedReads.h"
 #include "support/Symbols.h"
 
 namespace scandor {
 namespace {
 
-struct Read {
-    int status = -1;
-    std::string text;
-    size_t patterns = 0; // detection points: one per kind of pattern found
-};
+using Read = test::OnedRead;
 
 Read read(const cv::Mat& image, bool tryHarder = false) {
     Code128Reader reader;
-    reader.setTryHarder(tryHarder);
-    test::RecordingCallback callback;
-    BarcodeResult result;
-    Read r;
-    reader.recognize(image, result, r.status, callback);
-    r.text = result.text;
-    r.patterns = callback.points.size();
-    return r;
+    return test::readOnce(reader, image, tryHarder);
 }
 
 // Symbol values followed by their check value and STOP.
@@ -338,8 +327,7 @@ const Payload kPayloads[] = {
 const cv::Size kCanvas(960, 720);
 
 cv::Mat frame(const cv::Mat& modules, double module, double angle, double blurSigma = 0) {
-    cv::Mat image = test::placeOnCanvas(test::scaleModules(modules, module, 10), kCanvas, angle);
-    return blurSigma > 0 ? test::blur(image, blurSigma) : image;
+    return test::onedFrame(modules, module, angle, blurSigma);
 }
 
 std::vector<cv::Mat> drawPayloads() {

@@ -11,7 +11,7 @@
 #include "core-recognizer/BarDecoder/OneDimensional/Code128Reader.h"
 #include "core-recognizer/BarDecoder/OneDimensional/Code39Reader.h"
 #include "core-utils/CoreUtils/ErrorStatus.h"
-#include "support/RecordingCallback.h"
+#include "support/OnedReads.h"
 #include "support/Symbols.h"
 
 namespace scandor {
@@ -69,28 +69,20 @@ const ReaderCase kReaders[] = {
      0.8},
 };
 
-const cv::Size kCanvas(960, 720);
 
 class OnedReaderImages : public ::testing::TestWithParam<ReaderCase> {
 protected:
     // Status and text of one recognition by a fresh reader of this row's kind.
     std::pair<int, std::string> recognize(const cv::Mat& image, bool tryHarder = false) const {
         std::unique_ptr<OnedReader> reader = GetParam().make();
-        reader->setTryHarder(tryHarder);
-        test::RecordingCallback callback;
-        BarcodeResult result;
-        int status = -1;
-        reader->recognize(image, result, status, callback);
-        return {status, result.text};
+        const test::OnedRead r = test::readOnce(*reader, image, tryHarder);
+        return {r.status, r.text};
     }
 
     cv::Mat symbol(const std::string& text) const { return test::drawModules(GetParam().zintType, text); }
 
-    // The modules at `module` pixels with a 10-module quiet zone, turned by
-    // `angle` on the canvas, then blurred if `sigma` is set.
     static cv::Mat onCanvas(const cv::Mat& modules, double module, double angle, double sigma = 0) {
-        const cv::Mat placed = test::placeOnCanvas(test::scaleModules(modules, module, 10), kCanvas, angle);
-        return sigma > 0 ? test::blur(placed, sigma) : placed;
+        return test::onedFrame(modules, module, angle, sigma);
     }
 
     // `data` reads at every module size and angle, blurred by
