@@ -73,7 +73,7 @@ class Ours {
 public:
     explicit Ours(bool secondPass) : reader_(30) {
         reader_.nullQuietZoneAllowed_ = secondPass;
-        reader_.decoderState_.uncertainScanning_ = true;
+        reader_.setUncertainScanning(true);
     }
     bool read(const Frame& frame, bool sequence = false) {
         BarcodeResult result;

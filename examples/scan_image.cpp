@@ -107,7 +107,7 @@ public:
 class Pdf417Engine : public Engine {
 public:
     Pdf417Engine() : reader_(30) {
-        reader_.decoderState_.uncertainScanning_ = true;
+        reader_.setUncertainScanning(true);
         reader_.nullQuietZoneAllowed_ = true;
     }
 

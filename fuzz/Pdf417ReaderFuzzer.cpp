@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     Pdf417Reader reader(30);
     reader.nullQuietZoneAllowed_ = (flags & 0x04) != 0;
-    reader.decoderState_.uncertainScanning_ = (flags & 0x08) != 0;
+    reader.setUncertainScanning((flags & 0x08) != 0);
     if ((flags & 0x40) != 0) reader.setScanRegion(region);
     const bool still = (flags & 0x10) != 0;
     const int runs = (flags & 0x20) != 0 ? 2 : 1;

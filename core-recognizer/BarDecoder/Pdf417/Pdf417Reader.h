@@ -58,6 +58,11 @@ public:
     // image, clamped to the unit square; on the detector and on its finder.
     void setScanRegion(const float region[4]);
 
+    // Lets the decoder return a symbol it is not sure of (the result is then
+    // marked uncertain).
+    void setUncertainScanning(bool uncertain) { decoderState_.uncertainScanning_ = uncertain; }
+    bool uncertainScanning() const { return decoderState_.uncertainScanning_; }
+
     Pdf417Detector detector_;
     Pdf417DecoderState decoderState_;
     CodewordSampler codewordSampler_;

@@ -256,7 +256,7 @@ TEST(Pdf417ReaderTest, VotesCarryOverUntilASymbolDecodesOrTheReaderIsReset) {
     const std::vector<test::CorpusFrame> frames = test::pdf417Sequence(20240603, 5);
     ASSERT_EQ(frames.size(), 5u);
     Pdf417Reader reader(30);
-    reader.decoderState_.uncertainScanning_ = true;
+    reader.setUncertainScanning(true);
 
     // Alone, no frame holds enough of the symbol.
     for (const test::CorpusFrame& frame : frames) {
@@ -581,7 +581,7 @@ TEST(Pdf417ReaderTest, SymbolsAtTheImageBorderAreReadSafely) {
         for (const bool second : {false, true}) {
             Pdf417Reader reader(30);
             reader.nullQuietZoneAllowed_ = second;
-            reader.decoderState_.uncertainScanning_ = second;
+            reader.setUncertainScanning(second);
             Read r;
             read(reader, images[i], r, !second);
             EXPECT_TRUE(r.status == STATUS_SUCCESS || r.status == ERROR_STATUS_FAIL) << i;

@@ -21,7 +21,7 @@ struct Outcome {
 std::vector<Outcome> readAll(const std::vector<test::CorpusFrame>& frames) {
     std::vector<Outcome> out;
     Pdf417Reader reader(30);
-    reader.decoderState_.uncertainScanning_ = true;
+    reader.setUncertainScanning(true);
     reader.nullQuietZoneAllowed_ = true;
     test::QuietCallback callback;
     for (const test::CorpusFrame& frame : frames) {
