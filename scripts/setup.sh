@@ -10,6 +10,7 @@ packages=(
   zint
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
+  openjdk-17-jdk-headless junit5
 )
 
 missing=()
@@ -24,9 +25,18 @@ if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+# As root apt-get runs directly; otherwise through sudo where there is one.
+SUDO=()
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null 2>&1; then
+    SUDO=(sudo)
+  else
+    echo "setup: missing packages: ${missing[*]}" >&2
+    echo "setup: not root and no sudo here; run this script as root, or install those packages with apt-get as root" >&2
+    exit 1
+  fi
+fi
 export DEBIAN_FRONTEND=noninteractive
 echo "setup: installing ${missing[*]}"
-$SUDO apt-get update -q
-$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+"${SUDO[@]}" apt-get update -q
+"${SUDO[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
