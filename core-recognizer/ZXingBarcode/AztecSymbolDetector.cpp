@@ -7,6 +7,7 @@
 #include "core-recognizer/ZXingBarcode/GridSampler.h"
 #include "core-recognizer/ZXingBarcode/ReedSolomonDecoder.h"
 #include "core-recognizer/ZXingBarcode/WhiteRectangleDetector.h"
+#include "core-utils/MVToolset/Geometry.h"
 
 namespace scandor {
 
@@ -27,12 +28,6 @@ int roundHalfUp(float value) {
 
 Point roundPoint(cv::Point2f p) {
     return Point{roundHalfUp(p.x), roundHalfUp(p.y)};
-}
-
-float distance(Point a, Point b) {
-    const double dx = double(a.x) - double(b.x);
-    const double dy = double(a.y) - double(b.y);
-    return static_cast<float>(std::sqrt(dx * dx + dy * dy));
 }
 
 // The mode message: 2 (compact) or 4 data words of 4 bits and their check words.

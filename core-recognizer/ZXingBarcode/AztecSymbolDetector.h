@@ -34,10 +34,7 @@ public:
     // module centre, along one axis: the layers' modules plus reference grid lines.
     static int cornerModules(bool compact, int layers);
 
-    struct Point {
-        int x = 0;
-        int y = 0;
-    };
+    using Point = cv::Point;
 
     // The detector's procedures, public for tests. A point is inside when
     // 0 <= x < width and 0 < y < height. Every image read is bounds-checked:

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core-utils/MVToolset/Geometry.h"
+
 namespace scandor {
 
 namespace {
@@ -117,7 +119,7 @@ bool WhiteRectangleDetector::containsBlackPoint(int a, int b, int fixed, bool ho
 }
 
 bool WhiteRectangleDetector::blackPointOnSegment(float ax, float ay, float bx, float by, cv::Point2f& found) const {
-    const int dist = roundAway(std::sqrt((ax - bx) * (ax - bx) + (ay - by) * (ay - by)));
+    const int dist = roundAway(distance(ax, ay, bx, by));
     if (dist <= 0) return false;
     const float xStep = (bx - ax) / float(dist);
     const float yStep = (by - ay) / float(dist);

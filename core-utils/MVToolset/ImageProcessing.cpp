@@ -6,6 +6,7 @@
 #include <opencv2/core/hal/intrin.hpp>
 
 #include "core-utils/CoreUtils/Log.h"
+#include "core-utils/MVToolset/Geometry.h"
 
 namespace scandor {
 
@@ -53,11 +54,6 @@ void convertRows(const cv::Mat& src, cv::Mat& dst, int channels) {
             greyRow<4>(s, d, src.cols);
         }
     }
-}
-
-float clampUnit(float v) {
-    // NaN lands on 0.
-    return v >= 0.0f ? (v <= 1.0f ? v : 1.0f) : 0.0f;
 }
 
 // round(fraction * size) with the product in single precision, halves away from zero.

@@ -30,10 +30,12 @@ Line border(const cv::Point& start, const cv::Point& towards) {
     return line;
 }
 
-double euclidean(const cv::Point& a, const cv::Point& b) {
+// Squared distance, exact for any int coordinates a rectangle can have
+// (distances compare like their squares, without a root).
+double squaredBetween(const cv::Point& a, const cv::Point& b) {
     const double dx = static_cast<double>(a.x) - b.x;
     const double dy = static_cast<double>(a.y) - b.y;
-    return std::sqrt(dx * dx + dy * dy);
+    return dx * dx + dy * dy;
 }
 
 } // namespace
@@ -116,7 +118,7 @@ void Line::clip(const cv::Rect& rect, LineSegment& out, ErrorStatus& status) con
             a = h;
         } else if (hits == 1) {
             b = h;
-        } else if (euclidean(a, b) < euclidean(a, h)) {
+        } else if (squaredBetween(a, b) < squaredBetween(a, h)) {
             b = h;
         }
         ++hits;

@@ -3,18 +3,9 @@
 #include <cmath>
 
 #include "core-utils/CoreUtils/Log.h"
+#include "core-utils/MVToolset/Geometry.h"
 
 namespace scandor {
-
-namespace {
-
-double distance(const cv::Point& a, const cv::Point& b) {
-    const double dx = static_cast<double>(a.x) - b.x;
-    const double dy = static_cast<double>(a.y) - b.y;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
-} // namespace
 
 Quadrangle::Quadrangle(const std::vector<cv::Point>& points) {
     if (points.size() < 4) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core-utils/CoreUtils/ErrorStatus.h"
+#include "core-utils/MVToolset/Geometry.h"
 
 namespace scandor {
 
@@ -37,15 +38,6 @@ const uint8_t Code128Reader::kPatterns[kValueCount][6] = {
 namespace {
 
 enum CodeSet { SET_A, SET_B, SET_C };
-
-// Index of the sampled point at an edge position: add 0.5 and truncate,
-// kept on the line.
-size_t pointIndex(float position, size_t count) {
-    const float p = position + 0.5f;
-    if (!(p > 0.0f)) return 0;
-    const size_t i = p < static_cast<float>(count) ? static_cast<size_t>(p) : count;
-    return std::min(i, count - 1);
-}
 
 StartStopFinderPtr makeFinder(PixelConverterPtr converter) {
     Code128StartStopFinder* finder = new Code128StartStopFinder(std::move(converter));
@@ -132,83 +124,41 @@ LocatedCharacter Code128Reader::locateCharacter(const std::vector<cv::Point>& P,
         modules = 13.0f;
     }
     k = std::min(k, E.size() - 1);
-    const cv::Point& a = P[pointIndex(E[0], P.size())];
-    const cv::Point& b = P[pointIndex(E[k], P.size())];
+    const cv::Point& a = pointAtEdge(P, E[0]);
+    const cv::Point& b = pointAtEdge(P, E[k]);
     c.x1 = a.x;
     c.y1 = a.y;
     c.x2 = b.x;
     c.y2 = b.y;
-    const double dx = static_cast<double>(b.x) - a.x;
-    const double dy = static_cast<double>(b.y) - a.y;
-    c.moduleSize = static_cast<float>(std::sqrt(dx * dx + dy * dy)) / modules;
+    c.moduleSize = distance(a, b) / modules;
     return c;
 }
 
 void Code128Reader::readCharacterValues(const cv::Mat& image, const PatternHits& hits, std::vector<int>& values,
                                         int& status, cv::Mat* debugImage) {
-    values.clear();
-    if (!hits.selected) {
-        status = ERROR_STATUS_FAIL;
-        return;
-    }
-    const FoundPattern& pattern = *hits.selected;
-    const bool backward = !pattern.isStart;
+    code128Finder_->barWidthCorrection_ = hits.barCorrection;
+    code128Finder_->spaceWidthCorrection_ = hits.spaceCorrection;
+    readRow(image, hits, values, status, debugImage);
+}
 
+CharacterReadFlags Code128Reader::rowFlags(bool backward, bool first) const {
+    // Backwards, the walk meets each character's last bar first; only the
+    // stop is traced at the edge where its bar ends.
     CharacterReadFlags flags;
-    flags.startsAtStopEdge = backward;
+    flags.startsAtStopEdge = backward && first;
     flags.traverseBackward = backward;
     flags.extractBackward = backward;
     flags.matchReversed = backward;
-    flags.alternateEdgeSet = false;
+    return flags;
+}
 
-    float x = backward ? pattern.x2 : pattern.x1;
-    float y = backward ? pattern.y2 : pattern.y1;
-    float moduleSize = finder_->moduleSize(hits);
+bool Code128Reader::rowComplete(const std::vector<int>& values, bool backward) const {
+    const int last = values.back();
+    return backward ? last >= kStartA && last <= kStartC : last == kStop;
+}
 
-    code128Finder_->barWidthCorrection_ = hits.barCorrection;
-    code128Finder_->spaceWidthCorrection_ = hits.spaceCorrection;
-    EdgeTraceParams params;
-    makeEdgeTraceParams(pattern, params, moduleSize);
-
-    const size_t maxCharacters = static_cast<size_t>(maxCharactersPerRow(image));
-    bool restarted = false;
-    for (;;) {
-        // No symbol that fits the image has more characters: the row lost its way.
-        if (values.size() >= maxCharacters) {
-            status = ERROR_STATUS_INCOMPLETE_BARCODE;
-            return;
-        }
-        drawDebugMark(debugImage, hits, x, y);
-        LocatedCharacter character;
-        readCharacter(image, x, y, moduleSize, params, flags, character, status);
-        if (status == ERROR_STATUS_INCOMPLETE_BARCODE) {
-            if (restarted) return;
-            restarted = true;
-            flags.alternateEdgeSet = true;
-            continue;
-        }
-        if (status != STATUS_SUCCESS) return;
-
-        values.push_back(character.value);
-        flags.startsAtStopEdge = false;
-        if (!backward && character.value == kStop) {
-            status = STATUS_SUCCESS;
-            return;
-        }
-        if (backward && character.value >= kStartA && character.value <= kStartC) {
-            std::reverse(values.begin(), values.end());
-            status = STATUS_SUCCESS;
-            return;
-        }
-        // A character that ends where it began would be read again and again.
-        if (character.x2 == static_cast<int>(std::lround(x)) && character.y2 == static_cast<int>(std::lround(y))) {
-            status = ERROR_STATUS_INCOMPLETE_BARCODE;
-            return;
-        }
-        x = static_cast<float>(character.x2);
-        y = static_cast<float>(character.y2);
-        moduleSize = character.moduleSize;
-    }
+bool Code128Reader::retriesWithAlternateEdges() const {
+    return true;
 }
 
 void Code128Reader::decodeText(const std::vector<int>& v, std::string& text, int& status) const {

@@ -42,6 +42,11 @@ public:
 
     Code128StartStopFinder& code128Finder() const { return *code128Finder_; }
 
+protected:
+    CharacterReadFlags rowFlags(bool backward, bool first) const override;
+    bool rowComplete(const std::vector<int>& values, bool backward) const override;
+    bool retriesWithAlternateEdges() const override;
+
 private:
     Code128StartStopFinder* code128Finder_; // the same object as finder_
 };

@@ -7,6 +7,7 @@
 
 #include "core-recognizer/BarDecoder/Patterns/Code39StartStopFinder.h"
 #include "core-utils/CoreUtils/ErrorStatus.h"
+#include "core-utils/MVToolset/Geometry.h"
 
 namespace scandor {
 
@@ -26,15 +27,6 @@ constexpr int kAsterisk = '*';
 // Wide elements are at least twice the narrow ones in a printed symbol; blur
 // brings them closer, but a mean below this ratio is no Code 39 character.
 constexpr float kMinWideToNarrow = 1.3f;
-
-// Index of the sampled point at an edge position: add 0.5 and truncate,
-// kept on the line.
-size_t pointIndex(float position, size_t count) {
-    const float p = position + 0.5f;
-    if (!(p > 0.0f)) return 0;
-    const size_t i = p < static_cast<float>(count) ? static_cast<size_t>(p) : count;
-    return std::min(i, count - 1);
-}
 
 } // namespace
 
@@ -114,85 +106,43 @@ LocatedCharacter Code39Reader::locateCharacter(const std::vector<cv::Point>& P, 
     c.deviation = 0;
     c.value = value;
     if (P.empty() || E.size() < 10) return c;
-    const cv::Point& a = P[pointIndex(E[0], P.size())];
-    const cv::Point& b = P[pointIndex(E[9], P.size())];
+    const cv::Point& a = pointAtEdge(P, E[0]);
+    const cv::Point& b = pointAtEdge(P, E[9]);
     c.x1 = a.x;
     c.y1 = a.y;
     // After the nine elements and the gap between characters.
     if (E.size() >= 11) {
-        const cv::Point& next = P[pointIndex(E[10], P.size())];
+        const cv::Point& next = pointAtEdge(P, E[10]);
         c.x2 = next.x;
         c.y2 = next.y;
     } else {
         c.x2 = -1;
         c.y2 = -1;
     }
-    const double dx = static_cast<double>(b.x) - a.x;
-    const double dy = static_cast<double>(b.y) - a.y;
-    c.moduleSize = static_cast<float>(std::sqrt(dx * dx + dy * dy)) / 12.0f;
+    c.moduleSize = distance(a, b) / 12.0f;
     return c;
 }
 
 void Code39Reader::readCharacterValues(const cv::Mat& image, const PatternHits& hits, std::vector<int>& values,
                                        int& status, cv::Mat* debugImage) {
-    values.clear();
-    if (!hits.selected) {
-        status = ERROR_STATUS_FAIL;
-        return;
-    }
-    const FoundPattern& pattern = *hits.selected;
-    const bool backward = !pattern.isStart;
+    barWidthCorrection_ = hits.barCorrection;
+    spaceWidthCorrection_ = hits.spaceCorrection;
+    readRow(image, hits, values, status, debugImage);
+}
 
+CharacterReadFlags Code39Reader::rowFlags(bool backward, bool) const {
     // From the stop the row is walked against the reading direction; every
     // character then begins where a bar ends in the symbol's own direction,
     // and the walk meets a light-to-dark edge first.
     CharacterReadFlags flags;
     flags.startsAtStopEdge = backward;
     flags.traverseBackward = backward;
-    flags.extractBackward = false;
     flags.matchReversed = backward;
-    flags.alternateEdgeSet = false;
+    return flags;
+}
 
-    float x = backward ? pattern.x2 : pattern.x1;
-    float y = backward ? pattern.y2 : pattern.y1;
-    float moduleSize = finder_->moduleSize(hits);
-    barWidthCorrection_ = hits.barCorrection;
-    spaceWidthCorrection_ = hits.spaceCorrection;
-    EdgeTraceParams params;
-    makeEdgeTraceParams(pattern, params, moduleSize);
-
-    const size_t maxCharacters = static_cast<size_t>(maxCharactersPerRow(image));
-    int asterisks = 0;
-    for (;;) {
-        // No symbol that fits the image has more characters: the row lost its way.
-        if (values.size() >= maxCharacters) {
-            status = ERROR_STATUS_INCOMPLETE_BARCODE;
-            return;
-        }
-        drawDebugMark(debugImage, hits, x, y);
-        LocatedCharacter character;
-        readCharacter(image, x, y, moduleSize, params, flags, character, status);
-        if (status != STATUS_SUCCESS) return;
-
-        values.push_back(character.value);
-        if (character.value == kAsterisk && ++asterisks == 2) {
-            if (backward) std::reverse(values.begin(), values.end());
-            status = STATUS_SUCCESS;
-            return;
-        }
-        if (character.x2 == -1 && character.y2 == -1) {
-            status = ERROR_STATUS_FAIL;
-            return;
-        }
-        // A character that ends where it began would be read again and again.
-        if (character.x2 == static_cast<int>(std::lround(x)) && character.y2 == static_cast<int>(std::lround(y))) {
-            status = ERROR_STATUS_INCOMPLETE_BARCODE;
-            return;
-        }
-        x = static_cast<float>(character.x2);
-        y = static_cast<float>(character.y2);
-        moduleSize = character.moduleSize;
-    }
+bool Code39Reader::rowComplete(const std::vector<int>& values, bool) const {
+    return values.back() == kAsterisk && std::count(values.begin(), values.end(), kAsterisk) == 2;
 }
 
 void Code39Reader::decodeText(const std::vector<int>& v, std::string& text, int& status) const {

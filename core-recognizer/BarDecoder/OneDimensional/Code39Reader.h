@@ -30,6 +30,10 @@ public:
 
     float barWidthCorrection_ = 0;   // subtracted from bar widths while matching
     float spaceWidthCorrection_ = 0; // subtracted from space widths
+
+protected:
+    CharacterReadFlags rowFlags(bool backward, bool first) const override;
+    bool rowComplete(const std::vector<int>& values, bool backward) const override;
 };
 
 } // namespace scandor

@@ -31,12 +31,6 @@ int nearest(float v) {
     return static_cast<int>(std::lround(v));
 }
 
-// Clamps to [0, 1]; not a number counts as 0.
-float clampUnit(float v) {
-    if (!(v > 0.0f)) return 0.0f;
-    return v > 1.0f ? 1.0f : v;
-}
-
 // A walk cut short by the image border: a symbol without its quiet zone may
 // end in a bar that runs up to the border, and with nothing light beyond it
 // that bar has no far edge. The border counts as light (the lightest value of
@@ -70,16 +64,13 @@ void OnedReader::setAutoScaleDetection(bool autoScale) {
 }
 
 void OnedReader::setScanRegion(const ScanRegion& region) {
-    ScanRegion r;
-    r.x = clampUnit(region.x);
-    r.y = clampUnit(region.y);
-    r.width = region.width > 0.0f ? region.width : 0.0f;
-    r.height = region.height > 0.0f ? region.height : 0.0f;
-    if (r.width + r.x > 1.0f) r.width = 1.0f - r.x;
-    if (r.height + r.y > 1.0f) r.height = 1.0f - r.y;
-    scanRegion_ = r;
+    // The finder corrects the region as the reader must: keep its copy.
     const float given[4] = {region.x, region.y, region.width, region.height};
     finder_->setScanRegion(given);
+    scanRegion_.x = finder_->scanRegion_[0];
+    scanRegion_.y = finder_->scanRegion_[1];
+    scanRegion_.width = finder_->scanRegion_[2];
+    scanRegion_.height = finder_->scanRegion_[3];
 }
 
 void OnedReader::recognize(const cv::Mat& image, BarcodeResult& result, int& status, DecoderCallback& callback) {
@@ -266,6 +257,70 @@ void OnedReader::readCharacter(const cv::Mat& image, float x, float y, float mod
     }
     character = *best;
     status = STATUS_SUCCESS;
+}
+
+void OnedReader::readRow(const cv::Mat& image, const PatternHits& hits, std::vector<int>& values, int& status,
+                         cv::Mat* debugImage) {
+    values.clear();
+    if (!hits.selected) {
+        status = ERROR_STATUS_FAIL;
+        return;
+    }
+    const FoundPattern& pattern = *hits.selected;
+    const bool backward = !pattern.isStart;
+
+    float x = backward ? pattern.x2 : pattern.x1;
+    float y = backward ? pattern.y2 : pattern.y1;
+    float moduleSize = finder_->moduleSize(hits);
+    EdgeTraceParams params;
+    makeEdgeTraceParams(pattern, params, moduleSize);
+
+    const size_t maxCharacters = static_cast<size_t>(maxCharactersPerRow(image));
+    bool alternateEdges = false;
+    for (;;) {
+        // No symbol that fits the image has more characters: the row lost its way.
+        if (values.size() >= maxCharacters) {
+            status = ERROR_STATUS_INCOMPLETE_BARCODE;
+            return;
+        }
+        drawDebugMark(debugImage, hits, x, y);
+        CharacterReadFlags flags = rowFlags(backward, values.empty());
+        flags.alternateEdgeSet = alternateEdges;
+        LocatedCharacter character;
+        readCharacter(image, x, y, moduleSize, params, flags, character, status);
+        if (status == ERROR_STATUS_INCOMPLETE_BARCODE && !alternateEdges && retriesWithAlternateEdges()) {
+            alternateEdges = true;
+            continue;
+        }
+        if (status != STATUS_SUCCESS) return;
+
+        values.push_back(character.value);
+        if (rowComplete(values, backward)) {
+            if (backward) std::reverse(values.begin(), values.end());
+            status = STATUS_SUCCESS;
+            return;
+        }
+        if (character.x2 == -1 && character.y2 == -1) {
+            status = ERROR_STATUS_FAIL;
+            return;
+        }
+        // A character that ends where it began would be read again and again.
+        if (character.x2 == nearest(x) && character.y2 == nearest(y)) {
+            status = ERROR_STATUS_INCOMPLETE_BARCODE;
+            return;
+        }
+        x = static_cast<float>(character.x2);
+        y = static_cast<float>(character.y2);
+        moduleSize = character.moduleSize;
+    }
+}
+
+const cv::Point& OnedReader::pointAtEdge(const std::vector<cv::Point>& points, float edge) {
+    const size_t count = points.size();
+    const float p = edge + 0.5f;
+    size_t i = 0;
+    if (p > 0.0f) i = p < static_cast<float>(count) ? static_cast<size_t>(p) : count;
+    return points[std::min(i, count - 1)];
 }
 
 void OnedReader::drawDebugMark(cv::Mat* debugImage, const PatternHits& hits, float x, float y) const {

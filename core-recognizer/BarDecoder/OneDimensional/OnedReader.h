@@ -80,12 +80,26 @@ public:
 protected:
     OnedReader(StartStopFinderPtr finder, uint8_t minImageSide, PixelConverterPtr converter);
 
-    // The mark readCharacterValues draws before each character it reads.
-    void drawDebugMark(cv::Mat* debugImage, const PatternHits& hits, float x, float y) const;
+    // How the symbology reads the characters of a row: forwards from a start
+    // pattern or backwards from a stop pattern; `first` is the character at
+    // the pattern itself.
+    virtual CharacterReadFlags rowFlags(bool backward, bool first) const = 0;
+    // True when the values read so far (in reading order, the newest last)
+    // make a whole row.
+    virtual bool rowComplete(const std::vector<int>& values, bool backward) const = 0;
+    // A character no sampling line reads is read once more at the same
+    // place with the alternative edge filter, which then stays for the rest
+    // of the row; a second such character ends the row.
+    virtual bool retriesWithAlternateEdges() const { return false; }
 
-    // How many characters a row of this image can hold at most: a row
-    // cannot be longer than the image diagonal.
-    int maxCharactersPerRow(const cv::Mat& image) const;
+    // Walks the row that begins at the selected pattern of `hits`, one
+    // character after another, until rowComplete (values then in symbol
+    // order, START first) or a character cannot be read.
+    void readRow(const cv::Mat& image, const PatternHits& hits, std::vector<int>& values, int& status,
+                 cv::Mat* debugImage);
+
+    // The sampled point at an edge position (rounded half up, kept on the line).
+    static const cv::Point& pointAtEdge(const std::vector<cv::Point>& points, float edge);
 
     StartStopFinderPtr finder_;
     LineEdgeSampler edgeSampler_;
@@ -95,6 +109,14 @@ protected:
     bool tryHarder_ = false;
     ScanRegion scanRegion_;
     bool secondPass_ = false;
+
+private:
+    // The mark readRow draws before each character it reads.
+    void drawDebugMark(cv::Mat* debugImage, const PatternHits& hits, float x, float y) const;
+
+    // How many characters a row of this image can hold at most: a row
+    // cannot be longer than the image diagonal.
+    int maxCharactersPerRow(const cv::Mat& image) const;
 };
 
 } // namespace scandor

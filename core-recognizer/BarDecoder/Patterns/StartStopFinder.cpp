@@ -3,15 +3,11 @@
 #include <cmath>
 #include <limits>
 
+#include "core-utils/MVToolset/Geometry.h"
+
 namespace scandor {
 
 namespace {
-
-// Clamps to [0, 1]; not a number counts as 0.
-float clampUnit(float v) {
-    if (!(v > 0.0f)) return 0.0f;
-    return v > 1.0f ? 1.0f : v;
-}
 
 // Truncation toward zero that refuses values an int cannot hold.
 bool truncateToInt(float v, int& out) {
@@ -39,9 +35,7 @@ FoundPattern makePattern(const ScanLine& line, const float ends[2], bool reverse
         p.y2 = ends[1];
         p.x1 = p.x2 = fixed;
     }
-    const double dx = static_cast<double>(p.x2) - static_cast<double>(p.x1);
-    const double dy = static_cast<double>(p.y2) - static_cast<double>(p.y1);
-    p.length = static_cast<float>(std::sqrt(dx * dx + dy * dy));
+    p.length = distance(cv::Point2f(p.x1, p.y1), cv::Point2f(p.x2, p.y2));
     p.angle = 0;
     p.isStart = isStart;
     p.reversed = reversed;

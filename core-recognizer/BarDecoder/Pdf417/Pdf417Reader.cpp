@@ -8,6 +8,7 @@
 #include "core-recognizer/BarDecoder/Pdf417/Decoder/SegmentSampling.h"
 #include "core-recognizer/BarDecoder/ScanLineGrabber/ScanLine.h"
 #include "core-utils/CoreUtils/ErrorStatus.h"
+#include "core-utils/MVToolset/Geometry.h"
 #include "core-utils/MVToolset/Line.h"
 #include "core-utils/MVToolset/LinePixelSampler.h"
 
@@ -23,13 +24,6 @@ cv::Point toImage(const cv::Point& p, float scaleBack) {
 cv::Point midpoint(const cv::Point& a, const cv::Point& b) {
     return cv::Point(static_cast<int>(std::lrintf((static_cast<float>(a.x) + static_cast<float>(b.x)) * 0.5f)),
                      static_cast<int>(std::lrintf((static_cast<float>(a.y) + static_cast<float>(b.y)) * 0.5f)));
-}
-
-float distance(const cv::Point& a, const cv::Point& b) {
-    const float dx = static_cast<float>(a.x) - static_cast<float>(b.x);
-    const float dy = static_cast<float>(a.y) - static_cast<float>(b.y);
-    const float s = dx * dx + dy * dy;
-    return s > 0.0f ? std::sqrt(s) : 0.0f;
 }
 
 double squaredDistanceTo(const Line& line, const cv::Point& p) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core-utils/CoreUtils/ErrorStatus.h"
+#include "core-utils/MVToolset/Geometry.h"
 #include "core-utils/MVToolset/LinePixelSampler.h"
 #include "core-utils/MVToolset/LineSegment.h"
 #include "core-utils/MVToolset/LineTraversal.h"
@@ -28,9 +29,7 @@ void sampleSegment(const cv::Size& imageSize, const cv::Point& from, const cv::P
     LineSegment segment(from, to);
     uint8_t extension = 3;
     if (!fixedExtension) {
-        const float dx = static_cast<float>(to.x) - static_cast<float>(from.x);
-        const float dy = static_cast<float>(to.y) - static_cast<float>(from.y);
-        const float length = std::sqrt(dx * dx + dy * dy);
+        const float length = distance(from, to);
         const float e = std::roundf(3.0f + length / 17.0f);
         // Such a segment crosses no image; 255 keeps the count defined.
         extension = e < 255.0f ? static_cast<uint8_t>(e) : uint8_t(255);

@@ -12,6 +12,7 @@
 #include "core-recognizer/BarDecoder/ScanLineGrabber/ScanLineGrabber.h"
 #include "core-utils/CoreUtils/ErrorStatus.h"
 #include "core-utils/CoreUtils/Log.h"
+#include "core-utils/MVToolset/Geometry.h"
 #include "core-utils/MVToolset/Line.h"
 #include "core-utils/MVToolset/LinePixelSampler.h"
 #include "core-utils/MVToolset/LinePointCollector.h"
@@ -41,14 +42,6 @@ int roundIntoImage(float v, int size) {
     const float top = static_cast<float>(size - 1);
     if (v >= top) return std::max(size - 1, 0);
     return static_cast<int>(std::lrintf(v));
-}
-
-// Distance in single precision (the square root of 0 is 0).
-float distance(const cv::Point& a, const cv::Point& b) {
-    const float dx = static_cast<float>(a.x) - static_cast<float>(b.x);
-    const float dy = static_cast<float>(a.y) - static_cast<float>(b.y);
-    const float s = dx * dx + dy * dy;
-    return s > 0.0f ? std::sqrt(s) : 0.0f;
 }
 
 // The point at fraction f along first -> last.
@@ -197,7 +190,7 @@ void fitToSymbolEdges(const std::vector<std::vector<cv::Point>*>& lines,
                 if (l.size() < 2 || 2 * l.size() < longest) continue;
                 const float dx = static_cast<float>(l.back().x - l.front().x);
                 const float dy = static_cast<float>(l.back().y - l.front().y);
-                const float n = std::sqrt(dx * dx + dy * dy);
+                const float n = distance(l.back(), l.front());
                 if (!(n > 0.0f)) continue;
                 d = cv::Point2f(dx / n, dy / n);
                 return true;

@@ -358,6 +358,8 @@ public:
         text = std::to_string(values.size());
         status = textStatus;
     }
+    CharacterReadFlags rowFlags(bool, bool) const override { return CharacterReadFlags(); }
+    bool rowComplete(const std::vector<int>&, bool) const override { return true; }
 
     using OnedReader::readCharacter;
 };
