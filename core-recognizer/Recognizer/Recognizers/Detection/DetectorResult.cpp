@@ -10,7 +10,8 @@ DetectorResult::DetectorResult(int32_t detectionCode, int32_t detectionStatus, i
       detectionStatus_(detectionStatus),
       imageWidth_(imageWidth),
       imageHeight_(imageHeight),
-      transform_(cv::Mat::eye(3, 3, CV_64F)) {}
+      // From a Matx: cv::Mat::eye goes through a lazily made global of OpenCV.
+      transform_(cv::Matx33d::eye(), true) {}
 
 DetectorResult::DetectorResult(const DetectorResult& other)
     : RefCounted<DetectorResult>(other),

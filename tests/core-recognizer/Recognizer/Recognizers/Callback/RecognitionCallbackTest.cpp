@@ -28,8 +28,8 @@ TEST(RecognitionCallback, DetectionFinishedClearsFailureOnlyWhenFound) {
     for (const Case& c : {Case{1, false}, Case{2, true}, Case{0, false}}) {
         SCOPED_TRACE(c.status);
         RecognitionCallback callback;
-        PointsDetectorResult result(c.status == 1 ? 2 : 0, c.status, 10, 10, {});
-        EXPECT_TRUE(callback.onDetectionFinished(result));
+        const DetectorResultPtr result(new PointsDetectorResult(c.status == 1 ? 2 : 0, c.status, 10, 10, {}));
+        EXPECT_TRUE(callback.onDetectionFinished(*result));
         EXPECT_EQ(callback.detectionFailed_, c.failedAfter);
     }
 }

@@ -1,0 +1,12 @@
+#include "core-recognizer/Recognizer/Recognizers/Settings/USDLRecognizerSettings.h"
+
+#include "core-utils/CoreUtils/Log.h"
+
+namespace scandor {
+
+Ref<Recognizer> USDLRecognizerSettings::createRecognizer(RecognizerCreationContext&) {
+    SCANDOR_LOG(LOG_WARNING, "%s is not available in this build", recognizerTitle(type_));
+    return nullptr;
+}
+
+} // namespace scandor
