@@ -4,6 +4,8 @@
 # Seeds come from fuzz/corpus/<target>; new inputs and crashes go to fuzz-out/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The Java binding builds and tests with Debian's JDK 17, whatever else is installed.
+export JAVA_HOME=/usr/lib/jvm/java-17-openjdk-amd64
 
 seconds=${1:?usage: scripts/fuzz.sh SECONDS [BUILD_DIR]}
 build=${2:-}

@@ -4,6 +4,8 @@
 # fuzz run, and a ThreadSanitizer build of the threaded tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The Java binding builds and tests with Debian's JDK 17, whatever else is installed.
+export JAVA_HOME=/usr/lib/jvm/java-17-openjdk-amd64
 
 bash scripts/setup.sh
 

@@ -1,0 +1,77 @@
+package com.vorzent.recognition;
+
+import com.vorzent.hardware.NativeDeviceManager;
+import com.vorzent.recognition.callback.RecognitionProcessCallback;
+import com.vorzent.recognizers.BaseRecognitionResult;
+import com.vorzent.recognizers.settings.RecognizerSettings;
+import com.vorzent.settings.NativeLibraryInfo;
+
+/** The native recognizers of one scanning session. Calls come one at a time. */
+public final class NativeRecognizerWrapper implements AutoCloseable {
+    private long nativeContext;
+
+    public NativeRecognizerWrapper() {
+        nativeContext = nativeConstruct();
+    }
+
+    public long getNativeContext() {
+        return nativeContext;
+    }
+
+    public NativeLibraryInfo initialize(RecognizerSettings[] settings, boolean allowMultipleResults,
+                                        ResourceProvider resources, NativeDeviceManager device) {
+        return new NativeLibraryInfo(initNativeRecognizers(nativeContext, handles(settings), allowMultipleResults,
+                resources.getNativeContext(), device.getNativeContext()));
+    }
+
+    /** The frame's results, or null when there are none. */
+    public BaseRecognitionResult[] recognize(long frameContext, RecognitionProcessCallback callback) {
+        return recognize(nativeContext, frameContext, callback.getNativeContext());
+    }
+
+    /** Null on success, else an error text. */
+    public String update(RecognizerSettings[] settings, boolean allowMultipleResults) {
+        return updateRecognizers(nativeContext, handles(settings), allowMultipleResults);
+    }
+
+    public void reset(boolean hard) {
+        resetRecognizers(nativeContext, hard);
+    }
+
+    public void terminate() {
+        terminateNativeRecognizers(nativeContext);
+        nativeContext = 0;
+    }
+
+    @Override
+    public void close() {
+        nativeDestruct(nativeContext);
+        nativeContext = 0;
+    }
+
+    private static long[] handles(RecognizerSettings[] settings) {
+        if (settings == null) {
+            return null;
+        }
+        long[] handles = new long[settings.length];
+        for (int i = 0; i < settings.length; ++i) {
+            handles[i] = settings[i] == null ? 0 : settings[i].getNativeContext();
+        }
+        return handles;
+    }
+
+    private native long nativeConstruct();
+
+    private native long initNativeRecognizers(long nativeContext, long[] settings, boolean allowMultipleResults,
+                                              long resourceProvider, long deviceManager);
+
+    private native BaseRecognitionResult[] recognize(long nativeContext, long frame, long callback);
+
+    private native String updateRecognizers(long nativeContext, long[] settings, boolean allowMultipleResults);
+
+    private native void resetRecognizers(long nativeContext, boolean hard);
+
+    private native void terminateNativeRecognizers(long nativeContext);
+
+    private native void nativeDestruct(long nativeContext);
+}
