@@ -23,7 +23,13 @@ extern "C" const char* __tsan_default_suppressions() {
 #else
 
 extern "C" const char* __asan_default_options() {
+#ifdef SCANDOR_JVM_TEST
+    // Programs with an embedded JVM: it uses SEGV itself, and LeakSanitizer
+    // would report its own allocations.
+    return "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0:abort_on_error=1";
+#else
     return "detect_leaks=1:abort_on_error=1";
+#endif
 }
 
 extern "C" const char* __ubsan_default_options() {
