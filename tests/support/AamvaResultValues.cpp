@@ -1,0 +1,28 @@
+#include "support/AamvaResultValues.h"
+
+#include <string_view>
+
+#include "core-recognizer/Recognizer/Recognizers/Implementations/Tavrix/USDriverLicense/LicenceKeys.h"
+
+namespace scandor::test {
+
+std::map<std::string, std::string> aamvaResultValues(const AamvaParseResult& result) {
+    std::map<std::string, std::string> values;
+    values[USDL_KEY_DOCUMENT_TYPE.str()] = result.documentType;
+    values[USDL_KEY_ISSUER_IDENTIFICATION_NUMBER.str()] = result.issuerIdentificationNumber;
+    values[USDL_KEY_ISSUING_JURISDICTION_NAME.str()] = result.jurisdictionName;
+    values[USDL_KEY_STANDARD_VERSION_NUMBER.str()] = std::to_string(result.standardVersion);
+    values[USDL_KEY_JURISDICTION_VERSION_NUMBER.str()] = std::to_string(result.jurisdictionVersion);
+    for (const AamvaSubfile& subfile : result.subfiles) {
+        if (subfile.designator.size() == 2 && subfile.designator[0] == 'Z') {
+            values[USDL_KEY_ISSUING_JURISDICTION.str()] = subfile.designator;
+        }
+        for (const AamvaElement& element : subfile.elements) {
+            const std::string_view key = element.outputKey.empty() ? element.elementId : element.outputKey.view();
+            values[std::string(key)] = element.value;
+        }
+    }
+    return values;
+}
+
+} // namespace scandor::test
