@@ -12,21 +12,19 @@
 // a file could not be read.
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
 #include "core-recognizer/Recognizer/Recognizers/Implementations/Tavrix/USDriverLicense/AamvaParseResult.h"
 #include "core-recognizer/Recognizer/Recognizers/Implementations/Tavrix/USDriverLicense/CompositeAamvaParser.h"
-#include "core-recognizer/Recognizer/Recognizers/Implementations/Tavrix/USDriverLicense/LicenceKeys.h"
 #include "core-recognizer/Recognizer/Recognizers/Implementations/Tavrix/USDriverLicense/StandardAamvaParser.h"
 #include "core-recognizer/ZXingBarcode/BarcodeResult.h"
 #include "core-utils/CoreUtils/ErrorStatus.h"
 #include "examples/DisplayText.h"
+#include "tests/support/AamvaResultValues.h"  // the values as a scan result holds them
 
 namespace {
 
@@ -45,28 +43,6 @@ bool readFile(const std::string& path, std::string& bytes) {
     const bool read = readAll(file, bytes);
     std::fclose(file);
     return read;
-}
-
-// The licence values a scan result holds after a successful parse: the header,
-// the jurisdiction of 'Z' subfiles, then the elements (a later one replaces
-// an earlier one under the same key).
-std::map<std::string, std::string> licenceValues(const AamvaParseResult& result) {
-    std::map<std::string, std::string> values;
-    values[USDL_KEY_DOCUMENT_TYPE.str()] = result.documentType;
-    values[USDL_KEY_ISSUER_IDENTIFICATION_NUMBER.str()] = result.issuerIdentificationNumber;
-    values[USDL_KEY_ISSUING_JURISDICTION_NAME.str()] = result.jurisdictionName;
-    values[USDL_KEY_STANDARD_VERSION_NUMBER.str()] = std::to_string(result.standardVersion);
-    values[USDL_KEY_JURISDICTION_VERSION_NUMBER.str()] = std::to_string(result.jurisdictionVersion);
-    for (const AamvaSubfile& subfile : result.subfiles) {
-        if (subfile.designator.size() == 2 && subfile.designator[0] == 'Z') {
-            values[USDL_KEY_ISSUING_JURISDICTION.str()] = subfile.designator;
-        }
-        for (const AamvaElement& element : subfile.elements) {
-            const std::string_view key = element.outputKey.empty() ? element.elementId : element.outputKey.view();
-            values[std::string(key)] = element.value;
-        }
-    }
-    return values;
 }
 
 void writeString(rapidjson::Writer<rapidjson::StringBuffer>& json, const std::string& text) {
@@ -95,7 +71,7 @@ void printLine(const std::string& file, const std::string& text, AamvaParser& pa
     json.Key("values");
     json.StartObject();
     if (valid) {
-        for (const auto& [key, value] : licenceValues(result)) {
+        for (const auto& [key, value] : test::aamvaResultValues(result)) {
             writeString(json, key);
             writeString(json, value);
         }

@@ -65,15 +65,10 @@ constexpr std::string_view LETTERS = "ABCDEFGHIJKLMNOPQRSTUVWY";
 constexpr std::string_view LETTERS_WITHOUT_D_P = "ABCEFGHIJKLMNOQRSTUVWY";
 constexpr std::string_view DIGITS = "0123456789";
 
-std::string twoDigits(int value) {
+// value in width digits, leading zeros included (width 2 or 4).
+std::string zeroPadded(int value, int width) {
     char text[8];
-    std::snprintf(text, sizeof text, "%02d", value % 100);
-    return text;
-}
-
-std::string fourDigits(int value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%04d", value % 10000);
+    std::snprintf(text, sizeof text, "%0*d", width, value % (width == 2 ? 100 : 10000));
     return text;
 }
 
@@ -145,8 +140,8 @@ std::string SampleBuilder::dateValue(std::string& expected) {
     const int year = random_.between(1920, 2045);
     const int month = random_.between(1, 12);
     const int day = random_.between(1, monthDays[month - 1]);
-    expected = twoDigits(month) + twoDigits(day) + fourDigits(year);
-    return yearFirst_ ? fourDigits(year) + twoDigits(month) + twoDigits(day) : expected;
+    expected = zeroPadded(month, 2) + zeroPadded(day, 2) + zeroPadded(year, 4);
+    return yearFirst_ ? zeroPadded(year, 4) + zeroPadded(month, 2) + zeroPadded(day, 2) : expected;
 }
 
 Line SampleBuilder::elementLine(const AamvaVersionTable::Entry& entry, bool oneLine) {
@@ -373,17 +368,17 @@ AamvaSample SampleBuilder::build() {
     int jurisdictionVersion = 0;
     std::string digits = issuer.iin;
     if (entries == 1 && deviate(10)) {
-        digits += twoDigits(version_);
+        digits += zeroPadded(version_, 2);
         note("8 header digits");
     } else if (version_ <= 9 && deviate(5)) {
-        digits += std::to_string(version_) + twoDigits(entries);
+        digits += std::to_string(version_) + zeroPadded(entries, 2);
         note("9 header digits");
     } else if (version_ == 1 || deviate(15)) {
-        digits += twoDigits(version_) + twoDigits(entries);
+        digits += zeroPadded(version_, 2) + zeroPadded(entries, 2);
         note("10 header digits");
     } else {
         jurisdictionVersion = random_.between(0, 9);
-        digits += twoDigits(version_) + twoDigits(jurisdictionVersion) + twoDigits(entries);
+        digits += zeroPadded(version_, 2) + zeroPadded(jurisdictionVersion, 2) + zeroPadded(entries, 2);
     }
     header += digits;
 
@@ -399,7 +394,7 @@ AamvaSample SampleBuilder::build() {
         int length = static_cast<int>(subfile.text.size());
         if (deviate(15)) offset = 0;
         if (deviate(15)) length = random_.chance(50) ? 0 : length + random_.between(-5, 40);
-        designators += subfile.type + fourDigits(offset) + fourDigits(std::max(length, 0));
+        designators += subfile.type + zeroPadded(offset, 4) + zeroPadded(std::max(length, 0), 4);
         position += subfile.text.size();
     }
 
