@@ -3,10 +3,9 @@
 #include "LibCameraUtils/JniUtils/JavaConversion.h"
 #include "LibCameraUtils/JniUtils/JniArguments.h"
 #include "com_vorzent_settings_NativeLibraryInfo.h"
+#include "core-recognizer/Recognizer/Recognizers/Implementations/Tavrix/LibraryInfo/LibraryInfoRecognizer.h"
 
 namespace scandor {
-
-const char* const kNativeBuildVersion = "6.3.0";
 
 jlong createNativeLibraryInfo(const std::string& errorText, bool ok, bool failed) {
     return toHandle(new NativeLibraryInfo(errorText, ok, failed));
@@ -42,5 +41,5 @@ extern "C" JNIEXPORT jstring JNICALL Java_com_vorzent_settings_NativeLibraryInfo
 
 extern "C" JNIEXPORT jstring JNICALL Java_com_vorzent_settings_NativeLibraryInfo_getNativeBuildVersion(JNIEnv* env,
                                                                                                      jobject) {
-    return env->NewStringUTF(scandor::kNativeBuildVersion);
+    return env->NewStringUTF(scandor::LIBRARY_VERSION);
 }

@@ -27,7 +27,4 @@ private:
 // A new NativeLibraryInfo as a Java handle.
 jlong createNativeLibraryInfo(const std::string& errorText, bool ok, bool failed);
 
-// The native build version reported to Java.
-extern const char* const kNativeBuildVersion;
-
 } // namespace scandor
