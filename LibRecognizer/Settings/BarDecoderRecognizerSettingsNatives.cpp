@@ -3,17 +3,9 @@
 #include "LibRecognizer/Settings/RecognizerSettingsHolder.h"
 #include "com_vorzent_recognizers_tavrix_bardecoder_BarDecoderRecognizerSettings.h"
 
-#define BAR_DECODER_FLAG(setter, getter, field)                                                               \
-    SCANDOR_SETTINGS_FLAG(Java_com_vorzent_recognizers_tavrix_bardecoder_BarDecoderRecognizerSettings_,       \
-                          BarDecoderRecognizerSettings, setter, getter, field)
-
-extern "C" JNIEXPORT jlong JNICALL
-Java_com_vorzent_recognizers_tavrix_bardecoder_BarDecoderRecognizerSettings_nativeConstruct(JNIEnv*, jobject) {
-    return scandor::newSettingsHolder<scandor::BarDecoderRecognizerSettings>();
-}
-
-BAR_DECODER_FLAG(nativeSetScanCode128, nativeShouldScanCode128, scanCode128_)
-BAR_DECODER_FLAG(nativeSetScanCode39, nativeShouldScanCode39, scanCode39_)
-BAR_DECODER_FLAG(nativeSetInverseScanning, nativeIsInverseScanMode, inverseScanning_)
-BAR_DECODER_FLAG(nativeSetAutoScaleDetection, nativeIsAutoScaleDetectionEnabled, autoScaleDetection_)
-BAR_DECODER_FLAG(nativeSetTryHarder, nativeIsTryingHarder, tryHarder_)
+SCANDOR_SETTINGS_CONSTRUCT(bardecoder, BarDecoderRecognizerSettings)
+SCANDOR_SETTINGS_FLAG(bardecoder, BarDecoderRecognizerSettings, nativeSetScanCode128, nativeShouldScanCode128, scanCode128_)
+SCANDOR_SETTINGS_FLAG(bardecoder, BarDecoderRecognizerSettings, nativeSetScanCode39, nativeShouldScanCode39, scanCode39_)
+SCANDOR_SETTINGS_FLAG(bardecoder, BarDecoderRecognizerSettings, nativeSetInverseScanning, nativeIsInverseScanMode, inverseScanning_)
+SCANDOR_SETTINGS_FLAG(bardecoder, BarDecoderRecognizerSettings, nativeSetAutoScaleDetection, nativeIsAutoScaleDetectionEnabled, autoScaleDetection_)
+SCANDOR_SETTINGS_FLAG(bardecoder, BarDecoderRecognizerSettings, nativeSetTryHarder, nativeIsTryingHarder, tryHarder_)

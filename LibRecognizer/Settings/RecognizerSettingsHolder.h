@@ -58,31 +58,42 @@ Settings* settingsOf(jlong handle) {
 
 } // namespace scandor
 
-// A setter and a getter of one flag of a settings class. A handle of 0 (a
-// closed Java object) changes nothing and reads false.
-#define SCANDOR_SETTINGS_FLAG(prefix, Settings, setter, getter, field)                                        \
-    extern "C" JNIEXPORT void JNICALL prefix##setter(JNIEnv*, jobject, jlong handle, jboolean value) {        \
-        if (auto* settings = ::scandor::settingsOf<::scandor::Settings>(handle))                            \
+// The natives of the Java settings class com.vorzent.recognizers.tavrix.<package>.<Class>.
+#define SCANDOR_SETTINGS_NATIVE(package, Class, name) Java_com_vorzent_recognizers_tavrix_##package##_##Class##_##name
+
+#define SCANDOR_SETTINGS_CONSTRUCT(package, Class)                                                            \
+    extern "C" JNIEXPORT jlong JNICALL SCANDOR_SETTINGS_NATIVE(package, Class, nativeConstruct)(JNIEnv*, jobject) { \
+        return ::scandor::newSettingsHolder<::scandor::Class>();                                              \
+    }
+
+// A setter and a getter of one flag. A handle of 0 (a closed Java object)
+// changes nothing and reads false.
+#define SCANDOR_SETTINGS_FLAG(package, Class, setter, getter, field)                                          \
+    extern "C" JNIEXPORT void JNICALL SCANDOR_SETTINGS_NATIVE(package, Class, setter)(                        \
+        JNIEnv*, jobject, jlong handle, jboolean value) {                                                     \
+        if (auto* settings = ::scandor::settingsOf<::scandor::Class>(handle))                                 \
             settings->field = ::scandor::isJniTrue(value);                                                    \
     }                                                                                                         \
-    extern "C" JNIEXPORT jboolean JNICALL prefix##getter(JNIEnv*, jobject, jlong handle) {                    \
-        const auto* settings = ::scandor::settingsOf<::scandor::Settings>(handle);                          \
+    extern "C" JNIEXPORT jboolean JNICALL SCANDOR_SETTINGS_NATIVE(package, Class, getter)(                    \
+        JNIEnv*, jobject, jlong handle) {                                                                     \
+        const auto* settings = ::scandor::settingsOf<::scandor::Class>(handle);                               \
         return ::scandor::toJniBoolean(settings && settings->field);                                          \
     }
 
 // The null-quiet-zone switch: symbols without a quiet zone need sharp,
 // focused frames, so the setter writes the same value into both requirement flags.
-#define SCANDOR_NULL_QUIET_ZONE_FLAG(prefix, Settings)                                                        \
-    extern "C" JNIEXPORT void JNICALL prefix##nativeSetNullQuietZoneAllowed(JNIEnv*, jobject, jlong handle,   \
-                                                                           jboolean value) {                 \
-        if (auto* settings = ::scandor::settingsOf<::scandor::Settings>(handle)) {                          \
+#define SCANDOR_NULL_QUIET_ZONE_FLAG(package, Class)                                                          \
+    extern "C" JNIEXPORT void JNICALL SCANDOR_SETTINGS_NATIVE(package, Class, nativeSetNullQuietZoneAllowed)( \
+        JNIEnv*, jobject, jlong handle, jboolean value) {                                                     \
+        if (auto* settings = ::scandor::settingsOf<::scandor::Class>(handle)) {                               \
             const bool allowed = ::scandor::isJniTrue(value);                                                 \
             settings->nullQuietZoneAllowed_ = allowed;                                                        \
             settings->requiresAutofocus_ = allowed;                                                           \
             settings->requiresFrameQuality_ = allowed;                                                        \
         }                                                                                                     \
     }                                                                                                         \
-    extern "C" JNIEXPORT jboolean JNICALL prefix##nativeIsNullQuietZoneAllowed(JNIEnv*, jobject, jlong handle) { \
-        const auto* settings = ::scandor::settingsOf<::scandor::Settings>(handle);                          \
+    extern "C" JNIEXPORT jboolean JNICALL SCANDOR_SETTINGS_NATIVE(package, Class, nativeIsNullQuietZoneAllowed)( \
+        JNIEnv*, jobject, jlong handle) {                                                                     \
+        const auto* settings = ::scandor::settingsOf<::scandor::Class>(handle);                               \
         return ::scandor::toJniBoolean(settings && settings->nullQuietZoneAllowed_);                          \
     }

@@ -3,15 +3,7 @@
 #include "LibRecognizer/Settings/RecognizerSettingsHolder.h"
 #include "com_vorzent_recognizers_tavrix_usdl_USDLRecognizerSettings.h"
 
-#define USDL_FLAG(setter, getter, field)                                                                      \
-    SCANDOR_SETTINGS_FLAG(Java_com_vorzent_recognizers_tavrix_usdl_USDLRecognizerSettings_,                   \
-                          USDLRecognizerSettings, setter, getter, field)
-
-extern "C" JNIEXPORT jlong JNICALL
-Java_com_vorzent_recognizers_tavrix_usdl_USDLRecognizerSettings_nativeConstruct(JNIEnv*, jobject) {
-    return scandor::newSettingsHolder<scandor::USDLRecognizerSettings>();
-}
-
-USDL_FLAG(nativeSetUncertainScanning, nativeIsUncertainScanMode, uncertainScanning_)
-USDL_FLAG(nativeSetScan1DBarcodes, nativeIsScanning1DBarcodes, scan1DBarcodes_)
-SCANDOR_NULL_QUIET_ZONE_FLAG(Java_com_vorzent_recognizers_tavrix_usdl_USDLRecognizerSettings_, USDLRecognizerSettings)
+SCANDOR_SETTINGS_CONSTRUCT(usdl, USDLRecognizerSettings)
+SCANDOR_SETTINGS_FLAG(usdl, USDLRecognizerSettings, nativeSetUncertainScanning, nativeIsUncertainScanMode, uncertainScanning_)
+SCANDOR_SETTINGS_FLAG(usdl, USDLRecognizerSettings, nativeSetScan1DBarcodes, nativeIsScanning1DBarcodes, scan1DBarcodes_)
+SCANDOR_NULL_QUIET_ZONE_FLAG(usdl, USDLRecognizerSettings)
