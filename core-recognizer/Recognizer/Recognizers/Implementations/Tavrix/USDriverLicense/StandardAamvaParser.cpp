@@ -19,10 +19,11 @@ namespace {
 constexpr size_t NOT_FOUND = std::string_view::npos;
 constexpr size_t DESIGNATOR_LENGTH = 10;
 
-// Up to count characters from position; empty past the end (never throws).
-std::string_view slice(std::string_view text, size_t position, size_t count) {
+// Up to count characters from position (the rest without count); empty past
+// the end. Every read of the text goes through it, so none can throw.
+std::string_view slice(std::string_view text, size_t position, size_t count = NOT_FOUND) {
     if (position >= text.size()) return {};
-    return text.substr(position, std::min(count, text.size() - position));
+    return std::string_view(text.data() + position, std::min(count, text.size() - position));
 }
 
 bool startsWith(std::string_view text, std::string_view prefix) {
@@ -32,7 +33,7 @@ bool startsWith(std::string_view text, std::string_view prefix) {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The id of an element line: its first three characters; none on a shorter line.
-std::string_view elementIdOf(std::string_view line) { return line.size() < 3 ? std::string_view() : line.substr(0, 3); }
+std::string_view elementIdOf(std::string_view line) { return line.size() < 3 ? std::string_view() : slice(line, 0, 3); }
 
 int clampToInt(size_t value) { return value > static_cast<size_t>(INT_MAX) ? INT_MAX : static_cast<int>(value); }
 
@@ -64,37 +65,37 @@ bool readHeader(std::string_view text, Header& header) {
     }
 
     if (iinStart + 6 > text.size()) return false;
-    header.iin = std::string(text.substr(iinStart, 6));
+    header.iin = std::string(slice(text, iinStart, 6));
     // A lost leading 6 shifts the number by one digit; take the repaired one
     // only when it names a jurisdiction.
     if (header.iin[0] != '6') {
-        const std::string repaired = "6" + header.iin.substr(0, 5);
+        const std::string repaired = std::string("6").append(slice(header.iin, 0, 5));
         if (AamvaParser::isKnownIssuer(repaired)) header.iin = repaired;
     }
 
     size_t run = 0;
     while (iinStart + run < text.size() && isDigit(text[iinStart + run])) ++run;
-    const std::string_view digits = text.substr(iinStart, run);
+    const std::string_view digits = slice(text, iinStart, run);
     switch (run) {
     case 8:
-        header.version = digits.substr(6, 2);
+        header.version = slice(digits, 6, 2);
         header.jurisdictionVersion = {};
         header.entries = "1";
         break;
     case 9:
-        header.version = digits.substr(6, 1);
+        header.version = slice(digits, 6, 1);
         header.jurisdictionVersion = {};
-        header.entries = digits.substr(7, 2);
+        header.entries = slice(digits, 7, 2);
         break;
     case 10:
-        header.version = digits.substr(6, 2);
+        header.version = slice(digits, 6, 2);
         header.jurisdictionVersion = {};
-        header.entries = digits.substr(8, 2);
+        header.entries = slice(digits, 8, 2);
         break;
     case 12:
-        header.version = digits.substr(6, 2);
-        header.jurisdictionVersion = digits.substr(8, 2);
-        header.entries = digits.substr(10, 2);
+        header.version = slice(digits, 6, 2);
+        header.jurisdictionVersion = slice(digits, 8, 2);
+        header.entries = slice(digits, 10, 2);
         break;
     default:
         return false;
@@ -118,11 +119,11 @@ std::vector<std::string_view> splitLines(std::string_view text) {
             ++i;
             continue;
         }
-        lines.push_back(text.substr(start, i - start));
+        lines.push_back(slice(text, start, i - start));
         i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
         start = i;
     }
-    if (start < text.size()) lines.push_back(text.substr(start));
+    if (start < text.size()) lines.push_back(slice(text, start));
     return lines;
 }
 
@@ -132,12 +133,12 @@ std::vector<std::string_view> splitLines(std::string_view text) {
 std::vector<std::string_view> splitAtKnownIds(std::string_view text) {
     std::vector<size_t> starts;
     for (size_t p = 0; p + 3 <= text.size(); ++p) {
-        if ((text[p] == 'D' || text[p] == 'P') && isKnownAamvaElementId(text.substr(p, 3))) starts.push_back(p);
+        if ((text[p] == 'D' || text[p] == 'P') && isKnownAamvaElementId(slice(text, p, 3))) starts.push_back(p);
     }
     std::vector<std::string_view> lines;
     if (starts.empty()) return lines;
-    lines.push_back(text.substr(starts.back()));
-    for (size_t k = 0; k + 1 < starts.size(); ++k) lines.push_back(text.substr(starts[k], starts[k + 1] - starts[k]));
+    lines.push_back(slice(text, starts.back()));
+    for (size_t k = 0; k + 1 < starts.size(); ++k) lines.push_back(slice(text, starts[k], starts[k + 1] - starts[k]));
     return lines;
 }
 
@@ -173,7 +174,7 @@ StandardAamvaParser::StandardAamvaParser() {
 
 std::string StandardAamvaParser::lineValue(std::string_view line) {
     if (line.size() < 4) return std::string();
-    std::string value(line.substr(3));
+    std::string value(slice(line, 3));
     trimLeft(trimRight(value));
     return value;
 }
@@ -221,9 +222,9 @@ bool StandardAamvaParser::parse(const BarcodeResult& barcode, AamvaParseResult& 
             status = ERROR_STATUS_FAIL;
             return false;
         }
-        const std::string_view type = text.substr(p, 2);
-        const size_t declaredOffset = static_cast<size_t>(digitsToInt(text.substr(p + 2, 4)));
-        const size_t declaredLength = static_cast<size_t>(digitsToInt(text.substr(p + 6, 4)));
+        const std::string_view type = slice(text, p, 2);
+        const size_t declaredOffset = static_cast<size_t>(digitsToInt(slice(text, p + 2, 4)));
+        const size_t declaredLength = static_cast<size_t>(digitsToInt(slice(text, p + 6, 4)));
         const bool jurisdictionSpecific = type[0] == 'Z';
         // With two entries every subfile looks for the second designator's
         // subfile; with more, each looks for the one after it and the last
@@ -276,7 +277,7 @@ bool StandardAamvaParser::parse(const BarcodeResult& barcode, AamvaParseResult& 
         } else {
             bool synchronised = false;
             for (size_t k = 0; k <= 2 && subfileText.size() >= k + 3; ++k) {
-                if (isKnownAamvaElementId(subfileText.substr(k, 3))) {
+                if (isKnownAamvaElementId(slice(subfileText, k, 3))) {
                     subfileText.remove_prefix(k);
                     synchronised = true;
                     break;
