@@ -17,7 +17,8 @@
 // "ours" is the reader as the PDF417 recognizer builds it (second pass off);
 // "ours+2nd" has the null-quiet-zone second pass on, as the driver's licence
 // recognizer runs it. Options: --frames=N (corpus size, default 200),
-// --seed=S, --sequences=N, --verbose (names of the frames one side misses),
+// --seed=S, --sequences=N, --no-tables (only the Google Benchmark cases), --verbose (names of the frames we miss and zxing-cpp reads, or one
+// pass reads and the other misses),
 // plus Google Benchmark's own flags for the timed cases.
 
 #include <benchmark/benchmark.h>
@@ -60,6 +61,7 @@ struct Frame {
     int level = -1; // corpus level, -1 for other images
     cv::Mat grey;
     std::string expected; // empty: no symbol
+    bool largeClean = false; // easy frame, modules of 2.5 px or more, 4 to 13 columns
 };
 
 std::string allBytes(const BarcodeResult& result) {
@@ -117,7 +119,12 @@ std::vector<Frame> toFrames(std::vector<test::CorpusFrame>&& corpus, bool keepPa
     std::vector<Frame> frames;
     frames.reserve(corpus.size());
     for (test::CorpusFrame& f : corpus) {
-        frames.push_back({f.name, f.level, f.image, keepPayload ? f.payload : std::string()});
+        bool large = false;
+        if (f.level == 0 && f.moduleSize >= 2.5 && keepPayload) {
+            const test::Pdf417Layout layout = test::pdf417Layout(f);
+            large = layout.columns >= 4 && layout.columns <= 13;
+        }
+        frames.push_back({f.name, f.level, f.image, keepPayload ? f.payload : std::string(), large});
     }
     return frames;
 }
@@ -202,7 +209,7 @@ void printReadCounts() {
         readSecond[level] += b;
         readPeer[level] += z;
         peerOnly[level] += z && !a;
-        if (verbose && (a != z || a != b)) {
+        if (verbose && ((z && !a) || a != b)) {
             missed.push_back(frame.name + ": ours " + (a ? "yes" : "no") + ", ours+2nd " + (b ? "yes" : "no") +
                              ", zxing " + (z ? "yes" : "no"));
         }
@@ -225,26 +232,48 @@ void printReadCounts() {
     for (const std::string& line : missed) std::printf("    %s\n", line.c_str());
 }
 
+// Time per frame for one set of frames: ours inline and on pools of 2 and 4
+// threads, zxing-cpp, and our inline median over zxing-cpp's.
+void printTimeRow(const char* label, const std::vector<Frame>& frames, Ours& ours, Peer& peer) {
+    if (frames.empty()) return;
+    Timing t[4];
+    t[0] = timeFramesRounds(frames, [&](const Frame& f) { return ours.read(f); }, 3);
+    for (int k = 1; k <= 2; ++k) {
+        ThreadPool::acquire(k == 1 ? 2 : 4);
+        t[k] = timeFramesRounds(frames, [&](const Frame& f) { return ours.read(f); }, 3);
+        ThreadPool::release();
+    }
+    t[3] = timeFramesRounds(frames, [&](const Frame& f) { return peer.read(f); }, 3);
+    char cells[4][32];
+    for (int k = 0; k < 4; ++k) std::snprintf(cells[k], sizeof cells[k], "%.2f / %.2f", t[k].median, t[k].p95);
+    const double ratio = t[3].median > 0 ? t[0].median / t[3].median : 0.0;
+    std::printf("%-22s %4zu | %15s %15s %15s | %15s | %5.2f\n", label, frames.size(), cells[0], cells[1], cells[2],
+                cells[3], ratio);
+}
+
 void printTimes() {
     Ours ours(false);
     Peer peer;
-    std::printf("\nTime per 1280x720 frame, ms (median / p95 over the frames; each frame the median of 3 runs)\n");
-    std::printf("%-22s | %15s %15s %15s | %15s\n", "frames", "ours inline", "ours pool 2", "ours pool 4", "zxing");
-    for (int set = 0; set < 2; ++set) {
-        const std::vector<Frame>& frames = set == 0 ? corpusFrames() : emptyFrames();
-        Timing t[4];
-        t[0] = timeFramesRounds(frames, [&](const Frame& f) { return ours.read(f); }, 3);
-        for (int k = 1; k <= 2; ++k) {
-            ThreadPool::acquire(k == 1 ? 2 : 4);
-            t[k] = timeFramesRounds(frames, [&](const Frame& f) { return ours.read(f); }, 3);
-            ThreadPool::release();
+    std::printf("\nTime per 1280x720 frame, ms (median / p95 over the frames; each frame the median of 3 runs);\n"
+                "ratio = ours inline / zxing, medians\n");
+    std::printf("%-22s %4s | %15s %15s %15s | %15s | %5s\n", "frames", "n", "ours inline", "ours pool 2",
+                "ours pool 4", "zxing", "ratio");
+    const std::vector<Frame>& corpus = corpusFrames();
+    const char* names[4] = {"level 0 easy", "level 1 moderate", "level 2 hard", "level 3 occluded"};
+    for (int level = 0; level < 4; ++level) {
+        std::vector<Frame> frames;
+        for (const Frame& f : corpus) {
+            if (f.level == level) frames.push_back(f);
         }
-        t[3] = timeFramesRounds(frames, [&](const Frame& f) { return peer.read(f); }, 3);
-        char cells[4][32];
-        for (int k = 0; k < 4; ++k) std::snprintf(cells[k], sizeof cells[k], "%.2f / %.2f", t[k].median, t[k].p95);
-        std::printf("%-22s | %15s %15s %15s | %15s\n", set == 0 ? "with a PDF417" : "without (Code 128)",
-                    cells[0], cells[1], cells[2], cells[3]);
+        printTimeRow(names[level], frames, ours, peer);
     }
+    std::vector<Frame> large;
+    for (const Frame& f : corpus) {
+        if (f.largeClean) large.push_back(f);
+    }
+    printTimeRow("easy, large modules", large, ours, peer);
+    printTimeRow("all with a PDF417", corpus, ours, peer);
+    printTimeRow("without (Code 128)", emptyFrames(), ours, peer);
 }
 
 void printSequences() {
@@ -338,7 +367,35 @@ void BM_ZXingEmpty(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(peer.read(frames[i++ % frames.size()]));
 }
 
+// The easy frames with large modules (the frames where the per-codeword work dominates).
+const std::vector<Frame>& largeCleanFrames() {
+    static const std::vector<Frame> frames = [] {
+        std::vector<Frame> out;
+        for (const Frame& f : corpusFrames()) {
+            if (f.largeClean) out.push_back(f);
+        }
+        return out;
+    }();
+    return frames;
+}
+
+void BM_OursLargeClean(benchmark::State& state) {
+    Ours ours(false);
+    const std::vector<Frame>& frames = largeCleanFrames();
+    size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(ours.read(frames[i++ % frames.size()]));
+}
+
+void BM_ZXingLargeClean(benchmark::State& state) {
+    Peer peer;
+    const std::vector<Frame>& frames = largeCleanFrames();
+    size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(peer.read(frames[i++ % frames.size()]));
+}
+
 BENCHMARK(BM_OursCorpus)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OursLargeClean)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZXingLargeClean)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZXingCorpus)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OursEmpty)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZXingEmpty)->Unit(benchmark::kMillisecond);
@@ -350,6 +407,7 @@ int main(int argc, char** argv) {
     platform::setLogSink(&quiet);
     std::vector<char*> args;
     bool timed = false;
+    bool tables = true;
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--corpus=", 9) == 0) {
             corpusRoot = argv[i] + 9;
@@ -359,6 +417,8 @@ int main(int argc, char** argv) {
             corpusSeed = static_cast<uint32_t>(std::strtoul(argv[i] + 7, nullptr, 10));
         } else if (std::strncmp(argv[i], "--sequences=", 12) == 0) {
             sequenceCount = std::max(0, std::atoi(argv[i] + 12));
+        } else if (std::strcmp(argv[i], "--no-tables") == 0) {
+            tables = false;
         } else if (std::strcmp(argv[i], "--verbose") == 0) {
             verbose = true;
         } else {
@@ -373,10 +433,12 @@ int main(int argc, char** argv) {
     if (timed) benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    printReadCounts();
-    printTimes();
-    printSequences();
-    printFolders();
+    if (tables) {
+        printReadCounts();
+        printTimes();
+        printSequences();
+        printFolders();
+    }
     platform::setLogSink(nullptr);
     return 0;
 }
