@@ -29,7 +29,26 @@ constexpr float kStopToCodeword = 0.94444448f;
 // The stop pattern's outer edge lies 18.05 / 17 codeword widths beyond its inner edge.
 constexpr float kStopWidening = 1.0617647f;
 constexpr int kReservedLines = 30;
+// Boundaries the column loop may seek before the row indicators tell how many there are.
 constexpr int kFirstLimit = 34;
+// Three modules of a 17-module codeword: the tracer's step.
+constexpr float kThreeModules = 0.17647059f;
+// A boundary is a trace longer than 5 / 11 of a codeword width.
+constexpr float kSearchRadiusOfWidth = 0.45454544f;
+// A cross row reaches 2.9 codeword widths into the symbol.
+constexpr float kCrossRowWidths = 2.9f;
+// Where cross rows cross the last traced line: its middle, then a little above and below.
+constexpr float kCrossRowFractions[3] = {0.5f, 0.4f, 0.6f};
+// Flagged positions are tried within 1 % of the image's larger side of the expected one.
+constexpr double kSearchSpanOfSide = 0.01;
+// A later trace replaces the best one only when 10 % longer.
+constexpr double kClearlyLonger = 1.1;
+// A trace more than two modules from the expected place and shorter than
+// half the line before it is no boundary.
+constexpr float kStrayOffsetModules = 2.0f;
+constexpr double kStrayTraceShare = 0.5;
+// 1.3 modules of a codeword width: how far a line end may lie from the symbol's top or bottom edge.
+constexpr float kEdgeTolerance = 0.07647058f;
 
 bool inside(const cv::Mat& image, const cv::Point& p) {
     return p.x >= 0 && p.y >= 0 && p.x < image.cols && p.y < image.rows;
@@ -137,7 +156,7 @@ std::vector<cv::Point> walkBetween(const cv::Point& from, const cv::Point& to, c
 void fitToSymbolEdges(const std::vector<std::vector<cv::Point>*>& lines,
                       const std::vector<std::pair<cv::Point, cv::Point>>& tracedEnds, float w, const cv::Size& size,
                       bool complete) {
-    const float t = w * 0.07647058f;
+    const float t = w * kEdgeTolerance;
     const double t2 = static_cast<double>(t) * static_cast<double>(t);
     std::vector<cv::Point> tops, bottoms;
     size_t longest = 0;
@@ -301,6 +320,50 @@ int Pdf417Detector::detect(const cv::Mat& grey, Pdf417DecoderState& state, cv::M
     return hits.selected->isStart ? FROM_START : FROM_STOP;
 }
 
+// Working state of one column search: the anchor, the codeword width, the
+// last traced line and the cross row laid from it.
+struct Pdf417Detector::ColumnSearch {
+    explicit ColumnSearch(const cv::Mat& image)
+        : working(image), size(image.cols, image.rows), row(image, PixelConverterPtr()) {
+        const int side = std::max(image.rows, image.cols);
+        span = static_cast<uint8_t>(std::min(255.0, std::ceil(kSearchSpanOfSide * static_cast<double>(side))));
+        tracedEnds.reserve(kReservedLines);
+    }
+
+    const cv::Mat& working;
+    const cv::Size size;
+    bool fromStart = true; // the anchor is a start pattern
+    bool bothKinds = false; // the grabber saw starts and stops
+    float w = 0.0f;         // codeword width, working-image pixels
+    EdgeTraceParams params;
+    cv::Point first, last; // ends of the last line as traced, before extension
+    // Where each line's own trace ended, before any extension.
+    std::vector<std::pair<cv::Point, cv::Point>> tracedEnds;
+
+    int boundary = 1; // number of the boundary sought, counting from the anchor's inner edge
+    int limit = kFirstLimit;
+    int found = 0;    // boundaries traced by the loop
+    int skipped = 0;  // placeholders since the last traced line
+    bool resample = true;
+    float fraction = kCrossRowFractions[0]; // where the next cross row crosses the last line
+    float pos = 0.0f; // expected position of the boundary along the cross row
+    float rowFraction = kCrossRowFractions[0]; // where the current cross row crosses it
+    unsigned rowAfter = 0;                     // the length asked of the current cross row
+    uint8_t span = 0; // flagged positions tried on either side of the expected one
+    LinePointPixelSampler row;
+    std::vector<int> response;
+    std::vector<uint8_t> flags;
+    std::vector<cv::Point> candidate;
+};
+
+// The longest trace among the flagged positions of a cross row.
+struct Pdf417Detector::TracedBoundary {
+    std::vector<cv::Point> line;
+    std::pair<cv::Point, cv::Point> ends;
+    double length = 0.0;
+    int offset = 0; // from the expected position, in samples
+};
+
 void Pdf417Detector::findColumnLines(const cv::Mat& working, PatternHits& hits, Pdf417DecoderState& state,
                                      ColumnLines& lines, int& status) {
     lines.clear();
@@ -309,29 +372,63 @@ void Pdf417Detector::findColumnLines(const cv::Mat& working, PatternHits& hits, 
         status = ERROR_STATUS_FAIL;
         return;
     }
+    ColumnSearch search(working);
+    if (!traceAnchorEdges(hits, search, lines, status)) return;
+
+    TracedBoundary best;
+    while (search.boundary < search.limit) {
+        // The last boundary of a symbol with both guard patterns is the stop
+        // pattern's outer edge, one stop pattern (18.05 modules) beyond.
+        const bool lastIsStop = search.fromStart && search.boundary == search.limit - 1 && search.bothKinds;
+        if (lastIsStop) search.w = search.w * kStopWidening;
+        const uint8_t tracePolarity = lastIsStop ? 1 : 0;
+        const int crossPolarity = (!search.fromStart) != lastIsStop ? 1 : 0;
+
+        if (!prepareCrossRow(search, crossPolarity, status)) return;
+        if (!(search.pos < static_cast<float>(search.row.points_.size()))) break;
+
+        traceNearestCandidates(search, tracePolarity, best);
+        if (isStrayTrace(search, lines, best)) best.length = 0.0;
+        if (best.length <= static_cast<double>(std::fabs(search.w * kSearchRadiusOfWidth))) {
+            if (!skipBoundary(search, lines, status)) return;
+            continue;
+        }
+        if (!acceptBoundary(hits, state, search, lines, best, tracePolarity, status)) return;
+    }
+
+    while (!lines.empty() && lines.back().size() == 1) lines.pop_back();
+    std::vector<std::vector<cv::Point>*> all;
+    for (std::vector<cv::Point>& line : lines) all.push_back(&line);
+    fitToSymbolEdges(all, search.tracedEnds, search.w, search.size, true);
+    status = search.found >= 2 ? STATUS_SUCCESS : ERROR_STATUS_INCOMPLETE_BARCODE;
+}
+
+bool Pdf417Detector::traceAnchorEdges(const PatternHits& hits, ColumnSearch& search, ColumnLines& lines,
+                                      int& status) {
+    const cv::Mat& working = search.working;
     const FoundPattern anchor = *hits.selected;
     const bool S = anchor.isStart;
-    const bool bothKinds = !hits.starts.empty() && !hits.stops.empty();
+    search.fromStart = S;
+    search.bothKinds = !hits.starts.empty() && !hits.stops.empty();
 
     float w = S ? anchor.length : codewordFromStop(anchor.length, hits.barCorrection);
     if (!(w > 0.0f) || !std::isfinite(w)) {
         status = ERROR_STATUS_FAIL;
-        return;
+        return false;
     }
-    EdgeTraceParams params;
+    EdgeTraceParams& params = search.params;
     makeEdgeTraceParams(anchor, params, w / 17.0f);
 
     // Outer edge.
     const cv::Point p0(roundIntoImage(S ? anchor.x1 : anchor.x2, working.cols),
                        roundIntoImage(S ? anchor.y1 : anchor.y2, working.rows));
-    cv::Point first, last;
+    cv::Point& first = search.first;
+    cv::Point& last = search.last;
     std::vector<cv::Point> outer;
     trace(working, p0, params, first, last, outer, S ? 0 : 1, nullptr);
-    // Where each line's own trace ended, before any extension.
-    std::vector<std::pair<cv::Point, cv::Point>> tracedEnds;
-    tracedEnds.reserve(kReservedLines);
-    tracedEnds.emplace_back(first, last);
+    search.tracedEnds.emplace_back(first, last);
 
+    // The pattern measured again across the traced edge gives the codeword width.
     PatternHits found;
     int st = STATUS_SUCCESS;
     refineCodewordWidth(working, hits, S ? first : last, S ? last : first, found, st);
@@ -341,7 +438,7 @@ void Pdf417Detector::findColumnLines(const cv::Mat& working, PatternHits& hits, 
         if (refined > 0.0f && std::isfinite(refined)) w = refined;
     }
     params.moduleSize = w / 17.0f;
-    params.step = static_cast<int32_t>(std::roundf(w * 0.17647059f));
+    params.step = static_cast<int32_t>(std::roundf(w * kThreeModules));
     extendColumnLine(working, params, outer, S ? 0 : 1, w);
     lines.push_back(outer);
 
@@ -350,196 +447,193 @@ void Pdf417Detector::findColumnLines(const cv::Mat& working, PatternHits& hits, 
                        roundIntoImage(S ? anchor.y2 : anchor.y1, working.rows));
     std::vector<cv::Point> inner;
     trace(working, p1, params, first, last, inner, 0, nullptr);
-    tracedEnds.emplace_back(first, last);
+    search.tracedEnds.emplace_back(first, last);
     extendColumnLine(working, params, inner, 0, w);
+    search.w = w;
     if (sharesEndPoint(outer, inner)) {
         status = ERROR_STATUS_FAIL;
-        return;
+        return false;
     }
     lines.push_back(inner);
     moduleSize_ = (w / 17.0f) / hits.scale;
     if (!endsInsideRegion(working.cols, working.rows, outer, scanRegion_) ||
         !endsInsideRegion(working.cols, working.rows, inner, scanRegion_)) {
         status = ERROR_STATUS_FAIL;
-        return;
+        return false;
     }
+    return true;
+}
 
-    // Column loop.
-    int i = 1;
-    int limit = kFirstLimit;
-    bool resample = true;
-    float f = 0.5f;
-    float pos = 0.0f;
-    int count = 0;
-    int skipped = 0; // placeholders since the last traced line
-    float rowFraction = 0.5f; // where the cross row crosses the last traced line
-    unsigned rowAfter = 0;    // the length asked of the cross row
-    LinePointPixelSampler row(working, PixelConverterPtr());
-    std::vector<int> response;
-    std::vector<uint8_t> flags;
-    std::vector<cv::Point> best;
-    std::vector<cv::Point> candidate;
-    const int side = std::max(working.rows, working.cols);
-    const auto K = static_cast<uint8_t>(std::min(255.0, std::ceil(0.01 * static_cast<double>(side))));
-    const cv::Size size(working.cols, working.rows);
-
-    while (i < limit) {
-        const bool lastIsStop = S && i == limit - 1 && bothKinds;
-        if (lastIsStop) w = w * kStopWidening;
-        const uint8_t tracePolarity = lastIsStop ? 1 : 0;
-        const int crossPolarity = (!S) != lastIsStop ? 1 : 0;
-
-        // The cross row at fraction `fraction` of the last traced line,
-        // reaching `reach` pixels into the symbol, with its flagged peaks.
-        auto sampleCrossRow = [&](float fraction, float reach) {
-            const cv::Point through = pointAlong(first, last, fraction);
-            const unsigned after = reach > 0.0f && reach < 1.0e6f ? static_cast<unsigned>(static_cast<int>(reach)) : 0u;
-            traverseLineInImage(S ? first : last, through, S ? last : first, size, row, after, 0);
-            rowFraction = fraction;
-            rowAfter = after;
-            edgeExtractor_.setEdgeParameters(COEFFS_B, 7);
-            edgeExtractor_.computeResponse(row.values_, response, crossPolarity, st);
-            if (st != STATUS_SUCCESS) return false;
-            flags.assign(row.points_.size(), 0);
-            const size_t h = static_cast<size_t>(edgeExtractor_.centreOffset());
-            for (size_t k = 1; k + 1 < response.size(); ++k) {
-                if (response[k] > response[k - 1] && response[k] > response[k + 1] && k + h < flags.size()) {
-                    flags[k + h] = 1;
-                }
-            }
-            return true;
-        };
-        if (resample) {
-            if (!sampleCrossRow(f, w * 2.9f)) {
-                status = st;
-                return;
-            }
-            pos = w;
-        } else if (skipped > 0 && !(pos < static_cast<float>(row.points_.size())) &&
-                   row.points_.size() >= static_cast<size_t>(rowAfter)) {
-            // Placeholders used up the row although the symbol goes on (the
-            // row ended at its length, not at the image border): an occlusion
-            // wider than the row. The same row, longer, reaches the columns
-            // beyond it; without it every later column would be lost.
-            if (!sampleCrossRow(rowFraction, pos + w * 2.9f)) {
-                status = st;
-                return;
-            }
-        }
-        const size_t n = row.points_.size();
-        if (!(pos < static_cast<float>(n))) break;
-
-        // The flagged positions nearest the expected one, alternating outward.
-        const float r = std::fabs(w * 0.45454544f);
-        const int idx = static_cast<int>(std::roundf(pos));
-        double bestLength = 0.0;
-        std::pair<cv::Point, cv::Point> bestEnds;
-        int offset = 0;
-        best.clear();
-        for (int j = 0; j <= K; ++j) {
-            for (int sign = 1; sign >= -1; sign -= 2) {
-                if (j == 0 && sign < 0) continue;
-                const int c = idx + sign * j;
-                if (c < 0 || static_cast<size_t>(c) >= n || flags[static_cast<size_t>(c)] == 0) continue;
-                cv::Point a, b;
-                trace(working, row.points_[static_cast<size_t>(c)], params, a, b, candidate, tracePolarity, nullptr);
-                const float length = distance(a, b);
-                if (static_cast<double>(length) > 1.1 * bestLength) {
-                    bestLength = length;
-                    bestEnds = {a, b};
-                    best.swap(candidate);
-                    offset = sign * j;
-                }
-            }
-        }
-
-        // Where the boundary itself is covered, the longest trace nearby can
-        // be a bar edge inside the next codeword that runs over a few rows;
-        // taking it would move the codeword width by its offset and lose every
-        // later column. Far from the expected place, a trace shorter than half
-        // the line before it is no boundary.
-        if (bestLength > static_cast<double>(r) && !lines.empty() &&
-            bestLength < 0.5 * static_cast<double>(distance(lines.back().front(), lines.back().back())) &&
-            static_cast<float>(std::abs(offset)) > 2.0f * w / 17.0f) {
-            bestLength = 0.0;
-        }
-        if (bestLength <= static_cast<double>(r)) {
-            if (i == 1) {
-                status = ERROR_STATUS_INCOMPLETE_BARCODE;
-                return;
-            }
-            // Without a new row the other fractions would search the same samples again.
-            if (resample && f == 0.5f) {
-                f = 0.4f;
-                continue;
-            }
-            if (resample && f == 0.4f) {
-                f = 0.6f;
-                continue;
-            }
-            lines.push_back({row.points_[static_cast<size_t>(pos)]});
-            ++skipped;
-            tracedEnds.emplace_back(lines.back().front(), lines.back().front());
-            pos = pos + w;
-            resample = false;
-            f = 0.5f;
-            ++i;
-            continue;
-        }
-
-        if (skipped == 0) {
-            w = w + static_cast<float>(offset);
-            w = w + static_cast<float>(floorHalf(offset));
-        } else {
-            // Found past placeholders on the same cross row: the offset built
-            // up over skipped + 1 codewords, the width is off by its share.
-            w = w + static_cast<float>(offset + floorHalf(offset)) / static_cast<float>(skipped + 1);
-        }
-        if (!(w > 0.0f)) {
-            status = ERROR_STATUS_FAIL;
-            return;
-        }
-        extendColumnLine(working, params, best, tracePolarity, w);
-        if (sharesEndPoint(lines.back(), best)) {
-            status = ERROR_STATUS_FAIL;
-            return;
-        }
-        if (i == 1) {
-            // The anchor's edges may run on into print as well; the row
-            // indicators are read between lines cut back to the symbol.
-            fitToSymbolEdges({&lines[0], &lines[1], &best}, {tracedEnds[0], tracedEnds[1], bestEnds}, w, size, false);
-            // The column between the anchor's inner edge and this line holds the row indicators.
-            const float corrections[2] = {hits.barCorrection, hits.spaceCorrection};
-            const std::vector<cv::Point>& pointsA = S ? lines.back() : best;
-            const std::vector<cv::Point>& pointsB = S ? best : lines.back();
-            const int32_t c = state.readRowIndicators(working, S, corrections, pointsA, pointsB, st);
-            if (st != STATUS_SUCCESS || c < 1) {
-                status = ERROR_STATUS_INCOMPLETE_BARCODE;
-                return;
-            }
-            limit = bothKinds ? c + 4 : c + 2;
-        }
-        if (!endsInsideRegion(working.cols, working.rows, best, scanRegion_)) {
-            status = ERROR_STATUS_FAIL;
-            return;
-        }
-        lines.push_back(best);
-        tracedEnds.push_back(bestEnds);
-        skipped = 0;
-        ++count;
-        first = best.front();
-        last = best.back();
-        makeEdgeTraceParamsFromPoints(first.x, first.y, last.x, last.y, params, w / 17.0f);
-        resample = true;
-        f = 0.5f;
-        ++i;
+bool Pdf417Detector::sampleCrossRow(ColumnSearch& search, float fraction, float reach, int crossPolarity,
+                                    int& status) {
+    const bool S = search.fromStart;
+    const cv::Point through = pointAlong(search.first, search.last, fraction);
+    const unsigned after = reach > 0.0f && reach < 1.0e6f ? static_cast<unsigned>(static_cast<int>(reach)) : 0u;
+    traverseLineInImage(S ? search.first : search.last, through, S ? search.last : search.first, search.size,
+                        search.row, after, 0);
+    search.rowFraction = fraction;
+    search.rowAfter = after;
+    edgeExtractor_.setEdgeParameters(COEFFS_B, 7);
+    int st = STATUS_SUCCESS;
+    edgeExtractor_.computeResponse(search.row.values_, search.response, crossPolarity, st);
+    if (st != STATUS_SUCCESS) {
+        status = st;
+        return false;
     }
+    // Every strict local maximum of the response is a candidate, however weak.
+    const std::vector<int>& response = search.response;
+    std::vector<uint8_t>& flags = search.flags;
+    flags.assign(search.row.points_.size(), 0);
+    const size_t h = static_cast<size_t>(edgeExtractor_.centreOffset());
+    for (size_t k = 1; k + 1 < response.size(); ++k) {
+        if (response[k] > response[k - 1] && response[k] > response[k + 1] && k + h < flags.size()) flags[k + h] = 1;
+    }
+    return true;
+}
 
-    while (!lines.empty() && lines.back().size() == 1) lines.pop_back();
-    std::vector<std::vector<cv::Point>*> all;
-    for (std::vector<cv::Point>& line : lines) all.push_back(&line);
-    fitToSymbolEdges(all, tracedEnds, w, size, true);
-    status = count >= 2 ? STATUS_SUCCESS : ERROR_STATUS_INCOMPLETE_BARCODE;
+bool Pdf417Detector::prepareCrossRow(ColumnSearch& search, int crossPolarity, int& status) {
+    if (search.resample) {
+        if (!sampleCrossRow(search, search.fraction, search.w * kCrossRowWidths, crossPolarity, status)) return false;
+        search.pos = search.w;
+    } else if (search.skipped > 0 && !(search.pos < static_cast<float>(search.row.points_.size())) &&
+               search.row.points_.size() >= static_cast<size_t>(search.rowAfter)) {
+        // Placeholders used up the row although the symbol goes on (the row
+        // ended at its length, not at the image border): an occlusion wider
+        // than the row. The same row, longer, reaches the columns beyond it;
+        // without it every later column would be lost.
+        if (!sampleCrossRow(search, search.rowFraction, search.pos + search.w * kCrossRowWidths, crossPolarity,
+                            status)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Pdf417Detector::traceNearestCandidates(ColumnSearch& search, uint8_t tracePolarity, TracedBoundary& best) {
+    // The flagged positions nearest the expected one, alternating outward:
+    // a trace replaces the best only when clearly longer.
+    const size_t n = search.row.points_.size();
+    const int idx = static_cast<int>(std::roundf(search.pos));
+    best.length = 0.0;
+    best.offset = 0;
+    best.line.clear();
+    for (int j = 0; j <= search.span; ++j) {
+        for (int sign = 1; sign >= -1; sign -= 2) {
+            if (j == 0 && sign < 0) continue;
+            const int c = idx + sign * j;
+            if (c < 0 || static_cast<size_t>(c) >= n || search.flags[static_cast<size_t>(c)] == 0) continue;
+            cv::Point a, b;
+            trace(search.working, search.row.points_[static_cast<size_t>(c)], search.params, a, b, search.candidate,
+                  tracePolarity, nullptr);
+            const float length = distance(a, b);
+            if (static_cast<double>(length) > kClearlyLonger * best.length) {
+                best.length = length;
+                best.ends = {a, b};
+                best.line.swap(search.candidate);
+                best.offset = sign * j;
+            }
+        }
+    }
+}
+
+bool Pdf417Detector::isStrayTrace(const ColumnSearch& search, const ColumnLines& lines,
+                                  const TracedBoundary& best) const {
+    // Where the boundary itself is covered, the longest trace nearby can be a
+    // bar edge inside the next codeword that runs over a few rows; taking it
+    // would move the codeword width by its offset and lose every later
+    // column. Far from the expected place, a trace shorter than half the line
+    // before it is no boundary.
+    const float r = std::fabs(search.w * kSearchRadiusOfWidth);
+    return best.length > static_cast<double>(r) && !lines.empty() &&
+           best.length < kStrayTraceShare * static_cast<double>(distance(lines.back().front(), lines.back().back())) &&
+           static_cast<float>(std::abs(best.offset)) > kStrayOffsetModules * search.w / 17.0f;
+}
+
+bool Pdf417Detector::skipBoundary(ColumnSearch& search, ColumnLines& lines, int& status) {
+    // Without the first boundary there is no row indicator column to read.
+    if (search.boundary == 1) {
+        status = ERROR_STATUS_INCOMPLETE_BARCODE;
+        return false;
+    }
+    // Two more cross rows, at other heights; without a new row the other
+    // fractions would search the same samples again.
+    if (search.resample && search.fraction == kCrossRowFractions[0]) {
+        search.fraction = kCrossRowFractions[1];
+        return true;
+    }
+    if (search.resample && search.fraction == kCrossRowFractions[1]) {
+        search.fraction = kCrossRowFractions[2];
+        return true;
+    }
+    // A placeholder, and on one codeword further along the same row.
+    lines.push_back({search.row.points_[static_cast<size_t>(search.pos)]});
+    ++search.skipped;
+    search.tracedEnds.emplace_back(lines.back().front(), lines.back().front());
+    search.pos = search.pos + search.w;
+    search.resample = false;
+    search.fraction = kCrossRowFractions[0];
+    ++search.boundary;
+    return true;
+}
+
+bool Pdf417Detector::acceptBoundary(const PatternHits& hits, Pdf417DecoderState& state, ColumnSearch& search,
+                                    ColumnLines& lines, TracedBoundary& best, uint8_t tracePolarity, int& status) {
+    const cv::Mat& working = search.working;
+    const int offset = best.offset;
+    // The boundary's offset from where it was expected corrects the width.
+    if (search.skipped == 0) {
+        search.w = search.w + static_cast<float>(offset);
+        search.w = search.w + static_cast<float>(floorHalf(offset));
+    } else {
+        // Found past placeholders on the same cross row: the offset built up
+        // over skipped + 1 codewords, the width is off by its share.
+        search.w = search.w + static_cast<float>(offset + floorHalf(offset)) / static_cast<float>(search.skipped + 1);
+    }
+    if (!(search.w > 0.0f)) {
+        status = ERROR_STATUS_FAIL;
+        return false;
+    }
+    extendColumnLine(working, search.params, best.line, tracePolarity, search.w);
+    if (sharesEndPoint(lines.back(), best.line)) {
+        status = ERROR_STATUS_FAIL;
+        return false;
+    }
+    if (search.boundary == 1) {
+        // The anchor's edges may run on into print as well; the row
+        // indicators are read between lines cut back to the symbol.
+        fitToSymbolEdges({&lines[0], &lines[1], &best.line}, {search.tracedEnds[0], search.tracedEnds[1], best.ends},
+                         search.w, search.size, false);
+        // The column between the anchor's inner edge and this line holds the row indicators.
+        const bool S = search.fromStart;
+        const float corrections[2] = {hits.barCorrection, hits.spaceCorrection};
+        const std::vector<cv::Point>& pointsA = S ? lines.back() : best.line;
+        const std::vector<cv::Point>& pointsB = S ? best.line : lines.back();
+        int st = STATUS_SUCCESS;
+        const int32_t c = state.readRowIndicators(working, S, corrections, pointsA, pointsB, st);
+        if (st != STATUS_SUCCESS || c < 1) {
+            status = ERROR_STATUS_INCOMPLETE_BARCODE;
+            return false;
+        }
+        // c data columns and the right row indicator; with both guard
+        // patterns seen, the stop pattern's two edges too.
+        search.limit = search.bothKinds ? c + 4 : c + 2;
+    }
+    if (!endsInsideRegion(working.cols, working.rows, best.line, scanRegion_)) {
+        status = ERROR_STATUS_FAIL;
+        return false;
+    }
+    lines.push_back(best.line);
+    search.tracedEnds.push_back(best.ends);
+    search.skipped = 0;
+    ++search.found;
+    search.first = best.line.front();
+    search.last = best.line.back();
+    makeEdgeTraceParamsFromPoints(search.first.x, search.first.y, search.last.x, search.last.y, search.params,
+                                  search.w / 17.0f);
+    search.resample = true;
+    search.fraction = kCrossRowFractions[0];
+    ++search.boundary;
+    return true;
 }
 
 void Pdf417Detector::refineCodewordWidth(const cv::Mat& working, const PatternHits& hits, const cv::Point& a,

@@ -72,6 +72,31 @@ public:
     float moduleSize_ = 0; // of the last detection that traced the anchor, in image pixels
 
 private:
+    struct ColumnSearch;
+    struct TracedBoundary;
+
+    // Steps of findColumnLines; each returns false with status set when the
+    // search ends there.
+    // The anchor's outer and inner edges, traced and extended; the codeword
+    // width measured again across the outer one.
+    bool traceAnchorEdges(const PatternHits& hits, ColumnSearch& search, ColumnLines& lines, int& status);
+    // The cross row at `fraction` of the last traced line, reaching `reach`
+    // pixels into the symbol, with its response peaks flagged.
+    bool sampleCrossRow(ColumnSearch& search, float fraction, float reach, int crossPolarity, int& status);
+    // A new cross row after a traced line or for another try; the same row
+    // lengthened when placeholders used it up.
+    bool prepareCrossRow(ColumnSearch& search, int crossPolarity, int& status);
+    // The longest trace from the flagged positions near the expected one.
+    void traceNearestCandidates(ColumnSearch& search, uint8_t tracePolarity, TracedBoundary& best);
+    // A short trace far from the expected place: a bar edge beside a covered boundary.
+    bool isStrayTrace(const ColumnSearch& search, const ColumnLines& lines, const TracedBoundary& best) const;
+    // No boundary traced: another cross row, or a placeholder.
+    bool skipBoundary(ColumnSearch& search, ColumnLines& lines, int& status);
+    // A traced boundary: corrects the width, reads the row indicators after
+    // the first one, and appends it.
+    bool acceptBoundary(const PatternHits& hits, Pdf417DecoderState& state, ColumnSearch& search, ColumnLines& lines,
+                        TracedBoundary& best, uint8_t tracePolarity, int& status);
+
     // One trace of the edge through start (polarity as for traceEdge).
     void trace(const cv::Mat& working, const cv::Point& start, const EdgeTraceParams& params, cv::Point& first,
                cv::Point& last, std::vector<cv::Point>& points, uint8_t polarity, const cv::Point* limit);
