@@ -63,12 +63,17 @@ public:
     void setUncertainScanning(bool uncertain) { decoderState_.uncertainScanning_ = uncertain; }
     bool uncertainScanning() const { return decoderState_.uncertainScanning_; }
 
-    Pdf417Detector detector_;
-    Pdf417DecoderState decoderState_;
-    CodewordSampler codewordSampler_;
+    // When set, a failed first decoding is followed by the corner refinement
+    // and a second decoding (symbols printed without a quiet zone).
     bool nullQuietZoneAllowed_ = false;
 
 private:
+    // The tests' one way to the parts below (defined by the tests).
+    friend struct Pdf417ReaderTestAccess;
+
+    Pdf417Detector detector_;
+    Pdf417DecoderState decoderState_;
+    CodewordSampler codewordSampler_;
     // A copy of the detector's finder for the segment tests, so that they
     // leave the detector's width corrections alone.
     Pdf417StartStopFinder segmentFinder_;

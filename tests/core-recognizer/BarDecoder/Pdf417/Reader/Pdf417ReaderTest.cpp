@@ -15,8 +15,28 @@
 #include "support/Symbols.h"
 
 namespace scandor {
+
+// What the tests reach of a reader's parts: the detection as the reader runs
+// it, the decoding of given lines, the vote lists and the symbol state.
+struct Pdf417ReaderTestAccess {
+    static int detect(Pdf417Reader& reader, const cv::Mat& image, cv::Mat& working, ColumnLines& lines,
+                      float& scaleBack, int& status) {
+        return reader.detector_.detect(image, reader.decoderState_, working, lines, scaleBack, status, nullptr);
+    }
+    static void decode(Pdf417Reader& reader, const cv::Mat& working, const ColumnLines& lines, bool reversed,
+                       BarcodeResult& result, int& status) {
+        reader.decoderState_.decode(working, lines, reversed, result, status, false, true);
+    }
+    static float moduleSize(const Pdf417Reader& reader) { return reader.detector_.moduleSize_; }
+    static const CodewordVotes& votes(const Pdf417Reader& reader, bool secondPass) {
+        return secondPass ? reader.decoderState_.secondPassVotes_ : reader.decoderState_.firstPassVotes_;
+    }
+    static const Pdf417Symbol& symbol(const Pdf417Reader& reader) { return reader.decoderState_.symbol_; }
+};
+
 namespace {
 
+using Access = Pdf417ReaderTestAccess;
 using test::Pdf417Drawing;
 using test::RecordingCallback;
 
@@ -92,7 +112,7 @@ TEST(Pdf417ReaderTest, ReadsADrawnSymbolWithTheFullCallbackSequence) {
     EXPECT_TRUE(r.callback.found);
     EXPECT_EQ(r.callback.imageSize, cv::Size(500, 300));
     EXPECT_NEAR(r.callback.moduleSize, 3.0f, 0.3f);
-    EXPECT_NEAR(reader.detector_.moduleSize_, 3.0f, 0.3f);
+    EXPECT_NEAR(Access::moduleSize(reader), 3.0f, 0.3f);
     ASSERT_EQ(r.callback.points.size(), 4u);
     EXPECT_EQ(r.result.location, r.callback.points);
 
@@ -214,8 +234,7 @@ TEST(Pdf417ReaderTest, CornerOrderIsTheSameFromEitherGuardPattern) {
         ColumnLines lines;
         float scaleBack = 0;
         int status = -1;
-        EXPECT_EQ(reader.detector_.detect(image, reader.decoderState_, working, lines, scaleBack, status, nullptr),
-                  c.detection)
+        EXPECT_EQ(Access::detect(reader, image, working, lines, scaleBack, status), c.detection)
             << c.name;
         EXPECT_EQ(lines.size(), static_cast<size_t>(d.dataColumns + 3)) << c.name;
 
@@ -275,24 +294,24 @@ TEST(Pdf417ReaderTest, VotesCarryOverUntilASymbolDecodesOrTheReaderIsReset) {
             EXPECT_TRUE(r.result.uncertain);
             readAt = static_cast<int>(i);
         } else if (i >= 1) {
-            EXPECT_GT(reader.decoderState_.firstPassVotes_.frames_, 0) << frames[i].name;
+            EXPECT_GT(Access::votes(reader, false).frames_, 0) << frames[i].name;
         }
     }
     EXPECT_GE(readAt, 2);
     // A released sequence empties the votes.
-    EXPECT_EQ(reader.decoderState_.firstPassVotes_.frames_, 0);
+    EXPECT_EQ(Access::votes(reader, false).frames_, 0);
 
     // Votes of failed frames stay for the next call; reset forgets them.
     Read r;
     read(reader, frames[1].image, r, false);
     read(reader, frames[2].image, r, false);
-    EXPECT_GT(reader.decoderState_.firstPassVotes_.frames_, 0);
+    EXPECT_GT(Access::votes(reader, false).frames_, 0);
     reader.reset();
-    EXPECT_EQ(reader.decoderState_.firstPassVotes_.frames_, 0);
-    EXPECT_TRUE(reader.decoderState_.firstPassVotes_.positions_.empty());
-    EXPECT_EQ(reader.decoderState_.secondPassVotes_.frames_, 0);
-    EXPECT_EQ(reader.decoderState_.symbol_.rows_, -1);
-    EXPECT_EQ(reader.decoderState_.symbol_.columns_, -1);
+    EXPECT_EQ(Access::votes(reader, false).frames_, 0);
+    EXPECT_TRUE(Access::votes(reader, false).positions_.empty());
+    EXPECT_EQ(Access::votes(reader, true).frames_, 0);
+    EXPECT_EQ(Access::symbol(reader).rows_, -1);
+    EXPECT_EQ(Access::symbol(reader).columns_, -1);
 }
 
 // Every easy frame of the camera-frame corpus reads with the exact bytes, and
@@ -402,8 +421,7 @@ TEST(Pdf417ReaderTest, SecondPassTrimsInnerLinesBackToTheSymbol) {
     ColumnLines lines;
     float scaleBack = 0;
     int status = -1;
-    const int detection = reader.detector_.detect(image, reader.decoderState_, working, lines, scaleBack, status,
-                                                  nullptr);
+    const int detection = Access::detect(reader, image, working, lines, scaleBack, status);
     ASSERT_NE(detection, 0);
     ASSERT_EQ(lines.size(), static_cast<size_t>(d.dataColumns + 5));
 
@@ -417,8 +435,7 @@ TEST(Pdf417ReaderTest, SecondPassTrimsInnerLinesBackToTheSymbol) {
 
     BarcodeResult result;
     RecordingCallback callback;
-    reader.decoderState_.decode(working, damaged, detection == Pdf417Detector::FROM_STOP, result, status, false,
-                                true);
+    Access::decode(reader, working, damaged, detection == Pdf417Detector::FROM_STOP, result, status);
     EXPECT_NE(status, STATUS_SUCCESS);
     reader.decodeSecondPass(working, damaged, detection, scaleBack, nullptr, result, status, callback, true);
     EXPECT_EQ(status, STATUS_SUCCESS);
@@ -453,8 +470,7 @@ GuardLines guardLines(Pdf417Reader& reader, const cv::Mat& image) {
     ColumnLines lines;
     float scaleBack = 0;
     int status = -1;
-    const int detection = reader.detector_.detect(image, reader.decoderState_, working, lines, scaleBack, status,
-                                                  nullptr);
+    const int detection = Access::detect(reader, image, working, lines, scaleBack, status);
     GuardLines g;
     EXPECT_NE(detection, 0);
     const size_t n = lines.size();
