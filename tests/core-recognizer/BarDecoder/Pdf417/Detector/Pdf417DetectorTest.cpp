@@ -247,6 +247,63 @@ TEST(Pdf417DetectorTest, AStainWiderThanTheCrossRowLeavesTheLaterColumns) {
     }
 }
 
+// The stop pattern's outer edge lies 18 modules beyond its inner edge, one
+// module more than a codeword: with modules wider than the search reaches
+// (9 px against ceil(1 % of 800) = 8), only the widened width finds it.
+TEST(Pdf417DetectorTest, TheStopPatternsOuterEdgeIsSoughtOneModuleFurther) {
+    const Pdf417Drawing s = test::drawPdf417("wide modules", {"--cols=1", "--secure=2"}, 9, 1);
+    ASSERT_EQ(s.dataColumns, 1);
+    const int left = 4, top = 20, m = 9, q = 1;
+    ASSERT_EQ(s.image.cols + 2 * left, 800);
+    const cv::Mat image = onCanvas(s.image, cv::Size(800, s.image.rows + 2 * top), left, top);
+    Pdf417Detector detector(30, PixelConverterPtr());
+    PatternHits hits;
+    int status = -1;
+    ScanLineGrabber::findPatterns(detector.finder_, image, 30, hits, status);
+    ASSERT_EQ(status, STATUS_SUCCESS);
+    ASSERT_FALSE(hits.stops.empty());
+    hits.selectFirstStart();
+    ASSERT_TRUE(hits.selected);
+    Pdf417DecoderState state;
+    ColumnLines lines;
+    detector.findColumnLines(image, hits, state, lines, status);
+    ASSERT_EQ(status, STATUS_SUCCESS);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(placeholders(lines), 0u);
+    const int stopOuter = left + (q + s.modules.cols) * m - 1;
+    EXPECT_NEAR(lines.back().front().x, stopOuter, 2);
+    EXPECT_NEAR(lines.back().back().x, stopOuter, 2);
+}
+
+// A glare over a boundary, and a pen stroke a few rows long inside the
+// codeword after it: the stroke's edge is the longest trace near the covered
+// boundary, but far from it and short, so it is no boundary. Taken, it would
+// shift the codeword width by its offset and every later line with it.
+TEST(Pdf417DetectorTest, AShortEdgeBesideACoveredBoundaryIsNoBoundary) {
+    const Pdf417Drawing s = test::drawPdf417(kPayload, {"--cols=6", "--secure=4"}, 3, 4);
+    ASSERT_EQ(s.dataColumns, 6);
+    const int left = 30, top = 40, m = 3, q = 4;
+    // Wide enough that the search reaches 10 px (ceil(1 % of 1000)) from the expected place.
+    cv::Mat image = onCanvas(s.image, cv::Size(1000, s.image.rows + 2 * top), left, top);
+    const int boundary = left + (q + 34 + 17 * 3) * m; // the start of data column 3
+    image(cv::Rect(boundary - 4, top, 4 * m + 4, s.image.rows)).setTo(cv::Scalar::all(255));
+    const int strokeTop = top + q * m + s.modules.rows * m / 2 - 20;
+    image(cv::Rect(boundary + 3 * m, strokeTop, 2, 40)).setTo(cv::Scalar::all(0));
+
+    Pdf417Detector detector(30, PixelConverterPtr());
+    Detected d = detect(detector, image);
+    ASSERT_NE(d.detection, 0);
+    ASSERT_EQ(d.lines.size(), static_cast<size_t>(s.dataColumns + 5));
+    EXPECT_EQ(placeholders(d.lines), 1u);
+    const bool fromStop = d.detection == Pdf417Detector::FROM_STOP;
+    for (size_t k = 0; k < d.lines.size(); ++k) {
+        if (d.lines[k].size() == 1) continue;
+        const std::vector<cv::Point>& expected = s.lines[fromStop ? d.lines.size() - 1 - k : k];
+        EXPECT_NEAR(d.lines[k].front().x, expected.front().x + left, 2) << "line " << k;
+        EXPECT_NEAR(d.lines[k].back().x, expected.back().x + left, 2) << "line " << k;
+    }
+}
+
 // Print a few modules above and below the symbol: the line extension reaches
 // it across the quiet zone, and the lines are cut back to the symbol.
 TEST(Pdf417DetectorTest, LinesStopAtTheSymbolNotAtPrintNearIt) {
@@ -388,23 +445,34 @@ TEST_F(ExtendColumnLineTest, ADashedEdgeEndsAfterABoundedNumberOfRounds) {
     EXPECT_LE(line.size(), 3000u);
 }
 
-// Corpus frames whose symbol touches or crosses the frame border: the
-// detector runs over every one of them (the sanitizer build checks reads).
+// Symbols touching or crossing the image border, turned and mirrored: each
+// is found, with every point of its lines inside the image (the sanitizer
+// build checks the reads). Cut 28 px into the symbol on the left (the start
+// pattern and part of the row indicator gone), the lines begin at the stop
+// pattern and end at the first data column: c + 3 lines.
 TEST(Pdf417DetectorTest, SymbolsTouchingTheBorderAreSearchedSafely) {
     const Pdf417Drawing& s = drawing4();
-    for (const cv::Point offset : {cv::Point(-3, 30), cv::Point(0, 0), cv::Point(-40, -10)}) {
+    struct Case {
+        cv::Point offset;
+        size_t lines;
+    };
+    const Case cases[] = {{cv::Point(-3, 30), 9}, {cv::Point(0, 0), 9}, {cv::Point(-40, -10), 7}};
+    for (const Case& c : cases) {
         for (int flip = -1; flip <= 1; ++flip) {
             cv::Mat image(s.image.rows + 10, s.image.cols + 10, CV_8UC1, cv::Scalar::all(255));
-            const cv::Rect target = cv::Rect(offset, s.image.size()) & cv::Rect(cv::Point(0, 0), image.size());
-            s.image(cv::Rect(target.tl() - offset, target.size())).copyTo(image(target));
+            const cv::Rect target = cv::Rect(c.offset, s.image.size()) & cv::Rect(cv::Point(0, 0), image.size());
+            s.image(cv::Rect(target.tl() - c.offset, target.size())).copyTo(image(target));
             cv::flip(image, image, flip);
             Pdf417Detector detector(30, PixelConverterPtr());
             Detected d = detect(detector, image);
-            if (d.detection != 0) {
-                for (const std::vector<cv::Point>& line : d.lines) {
-                    for (const cv::Point& p : line) {
-                        ASSERT_TRUE(p.x >= 0 && p.y >= 0 && p.x < image.cols && p.y < image.rows);
-                    }
+            const std::string name = "offset " + std::to_string(c.offset.x) + "," + std::to_string(c.offset.y) +
+                                     " flip " + std::to_string(flip);
+            ASSERT_NE(d.detection, 0) << name;
+            EXPECT_EQ(d.status, STATUS_SUCCESS) << name;
+            EXPECT_EQ(d.lines.size(), c.lines) << name;
+            for (const std::vector<cv::Point>& line : d.lines) {
+                for (const cv::Point& p : line) {
+                    ASSERT_TRUE(p.x >= 0 && p.y >= 0 && p.x < image.cols && p.y < image.rows) << name;
                 }
             }
         }
