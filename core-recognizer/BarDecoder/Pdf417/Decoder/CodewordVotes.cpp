@@ -6,7 +6,28 @@
 
 namespace scandor {
 
+bool CodewordVotes::contradicts(const std::vector<int32_t>& codewords) const {
+    size_t agree = 0, differ = 0;
+    const size_t n = std::min(codewords.size(), positions_.size());
+    for (size_t i = 0; i < n; ++i) {
+        if (codewords[i] == -1) continue;
+        const std::map<int32_t, int32_t>& votes = positions_[i];
+        const bool read = std::any_of(votes.begin(), votes.end(),
+                                      [](const std::pair<const int32_t, int32_t>& v) { return v.first != -1; });
+        if (!read) continue;
+        if (votes.count(codewords[i]) != 0) {
+            ++agree;
+        } else {
+            ++differ;
+        }
+    }
+    return differ > agree;
+}
+
 void CodewordVotes::addFrame(const std::vector<int32_t>& codewords) {
+    // Licences scanned one after the other: frames of two symbols of one
+    // size must never be voted into one text.
+    if (frames_ > 0 && contradicts(codewords)) clear();
     if (codewords.size() > positions_.size()) positions_.resize(codewords.size());
     ++frames_;
     for (size_t i = 0; i < codewords.size(); ++i) ++positions_[i][codewords[i]];

@@ -9,8 +9,12 @@ namespace scandor {
 // Codewords read by several frames of one PDF417 symbol, voted position by
 // position until enough frames agree.
 struct CodewordVotes {
-    // Counts one frame's codewords (-1 for a codeword not read).
+    // Counts one frame's codewords (-1 for a codeword not read). A frame that
+    // contradicts the votes starts them afresh: it shows another symbol.
     void addFrame(const std::vector<int32_t>& codewords);
+    // Most positions read both in the frame and by the votes differ: the
+    // frame's value was never voted there.
+    bool contradicts(const std::vector<int32_t>& codewords) const;
     // The agreed sequence plus one trailing 0 (the high-level decoding reads
     // one codeword past its end). ERROR_STATUS_FAIL, votes kept, while too few
     // frames agree; on success the votes are cleared.

@@ -105,5 +105,43 @@ TEST(CodewordVotesTest, FailedResolveKeepsVotingUntilReleased) {
     EXPECT_EQ(votes.minFrames_, 3);
 }
 
+// A frame whose codewords differ from the votes at most of the positions
+// both read shows another symbol: the votes start afresh with it. Positions
+// either side did not read, and values any earlier frame voted, count for it.
+TEST(CodewordVotesTest, AContradictingFrameStartsTheVotesAfresh) {
+    struct Case {
+        const char* name;
+        std::vector<Codewords> before;
+        Codewords frame;
+        bool startsAfresh;
+    };
+    const Case cases[] = {
+        {"another symbol", {{6, 1, 2, 3, 4, 5}}, {6, 7, 8, 9, 10, 5}, true},
+        {"half of them differ", {{6, 1, 2, 3, 4, 5}}, {6, 1, 2, 9, 8, 7}, false},
+        {"one misread", {{6, 1, 2, 3, 4, 5}}, {6, 1, 2, 3, 4, 9}, false},
+        {"read where the votes are not", {{6, 1, 2, -1, -1, -1}}, {6, -1, -1, 9, 8, 7}, false},
+        {"longer than the votes", {{3, 1, 2}}, {3, 1, 2, 8, 9, 10}, false},
+        {"values earlier frames voted", {{6, 1, 2, 3}, {6, 1, 8, 9}}, {6, 7, 8, 9}, false},
+        {"only the descriptor, different", {{6, 1, -1}}, {5, -1, 4}, true},
+    };
+    for (const Case& c : cases) {
+        CodewordVotes votes;
+        for (const Codewords& frame : c.before) votes.addFrame(frame);
+        EXPECT_EQ(votes.contradicts(c.frame), c.startsAfresh) << c.name;
+        votes.addFrame(c.frame);
+        const int32_t expected = c.startsAfresh ? 1 : static_cast<int32_t>(c.before.size()) + 1;
+        EXPECT_EQ(votes.frames_, expected) << c.name;
+        if (c.startsAfresh) {
+            ASSERT_EQ(votes.positions_.size(), c.frame.size()) << c.name;
+            for (size_t i = 0; i < c.frame.size(); ++i) {
+                EXPECT_EQ(votes.positions_[i].size(), 1u) << c.name << " position " << i;
+            }
+        }
+    }
+    // Nothing voted yet: nothing to contradict.
+    CodewordVotes empty;
+    EXPECT_FALSE(empty.contradicts({1, 2, 3}));
+}
+
 } // namespace
 } // namespace scandor

@@ -314,6 +314,56 @@ TEST(Pdf417ReaderTest, VotesCarryOverUntilASymbolDecodesOrTheReaderIsReset) {
     EXPECT_EQ(Access::symbol(reader).columns_, -1);
 }
 
+// Licences scanned one after the other: two symbols of one size, each frame
+// showing part of one of them. A frame whose codewords contradict the votes
+// starts them afresh, so no frame decodes a text mixing the two (before,
+// the third frame decoded one with status 0); the second symbol still reads
+// from its own three frames.
+TEST(Pdf417ReaderTest, VotesNeverMixTwoSymbols) {
+    std::string a = test::fictionalLicenceText(11), b = test::fictionalLicenceText(12);
+    const size_t n = std::min(a.size(), b.size());
+    a.resize(n);
+    b.resize(n);
+    const Pdf417Drawing da = test::drawPdf417(a, {"--cols=6", "--secure=3"}, 3, 4);
+    const Pdf417Drawing db = test::drawPdf417(b, {"--cols=6", "--secure=3"}, 3, 4);
+    ASSERT_EQ(da.rows, db.rows);
+    ASSERT_EQ(da.dataColumns, 6);
+    ASSERT_EQ(da.rows, 26);
+    const int last = da.dataColumns - 1;
+    // A glare over the data cells from (row0, column0) to (row1, column1),
+    // sparing the first bar of column0 (the boundary stays traceable). Rows
+    // hide only from the bottom up and row 0 (the length descriptor) never.
+    auto frame = [](const Pdf417Drawing& d, int row0, int column0, int row1, int column1) {
+        cv::Mat image = onCanvas(d.image, cv::Size(d.image.cols + 80, d.image.rows + 80), 40, 40);
+        cv::Rect hidden = test::cellRect(d, row0, column0) | test::cellRect(d, row1, column1);
+        hidden.x += 2 * d.moduleSize;
+        hidden.width -= 2 * d.moduleSize;
+        image(hidden + cv::Point(40, 40)).setTo(cv::Scalar::all(255));
+        return image;
+    };
+    struct Frame {
+        const char* name;
+        cv::Mat image;
+    };
+    const Frame frames[] = {
+        {"A top", frame(da, 13, 0, 25, last)}, {"B left", frame(db, 0, 3, 25, last)},
+        {"A left", frame(da, 0, 3, 25, last)}, {"B top", frame(db, 13, 0, 25, last)},
+        {"B left", frame(db, 0, 3, 25, last)}, {"B right", frame(db, 0, 1, 25, 2)},
+    };
+    Pdf417Reader reader(30);
+    reader.setUncertainScanning(true);
+    int readB = -1;
+    for (size_t i = 0; i < std::size(frames); ++i) {
+        Read r;
+        read(reader, frames[i].image, r, false);
+        if (r.status != STATUS_SUCCESS) continue;
+        const std::string bytes = allBytes(r.result);
+        EXPECT_TRUE(bytes == a || bytes == b) << frames[i].name << ": a mixed text";
+        if (bytes == b && readB < 0) readB = static_cast<int>(i);
+    }
+    EXPECT_EQ(readB, 5);
+}
+
 // Every easy frame of the camera-frame corpus reads with the exact bytes, and
 // its corners land on the symbol's.
 TEST(Pdf417ReaderTest, EveryEasyCorpusFrameReads) {
