@@ -7,6 +7,7 @@
 
 #include "core-recognizer/ZXingBarcode/GaloisField.h"
 #include "core-recognizer/ZXingBarcode/ReedSolomonDecoder.h"
+#include "core-utils/CoreUtils/StringUtils.h"
 
 namespace scandor {
 
@@ -60,17 +61,6 @@ const GaloisField& fieldFor(int size) {
     case 8: return GaloisField::aztecData8();
     case 10: return GaloisField::aztecData10();
     default: return GaloisField::aztecData12();
-    }
-}
-
-// One ISO-8859-1 character as UTF-8.
-void appendLatin1(std::string& text, uint8_t byte) {
-    if (byte == 0) return;
-    if (byte < 0x80) {
-        text.push_back(static_cast<char>(byte));
-    } else {
-        text.push_back(static_cast<char>(0xC0 | (byte >> 6)));
-        text.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
     }
 }
 
@@ -374,7 +364,8 @@ bool AztecDecoder::decodeBits(const std::vector<bool>& bits, AztecDecoderResult&
                 const uint8_t byte = static_cast<uint8_t>(reader.read(8));
                 segment.push_back(byte);
                 result.rawBytes.push_back(byte);
-                appendLatin1(result.text, byte);
+                // A zero byte stays in the bytes but adds nothing to the text.
+                if (byte != 0) appendLatin1(result.text, byte);
             }
         } else {
             const size_t codeSize = mode == DIGIT ? 4 : 5;

@@ -69,4 +69,13 @@ std::string& appendNumber(std::string& text, unsigned int value) { return text +
 
 std::string& appendNumber(std::string& text, double value) { return text += std::to_string(value); }
 
+void appendLatin1(std::string& utf8, unsigned char byte) {
+    if (byte < 0x80) {
+        utf8.push_back(static_cast<char>(byte));
+    } else {
+        utf8.push_back(static_cast<char>(0xC0 | (byte >> 6)));
+        utf8.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
+    }
+}
+
 } // namespace scandor

@@ -34,4 +34,8 @@ std::string& appendNumber(std::string& text, int value);
 std::string& appendNumber(std::string& text, unsigned int value);
 std::string& appendNumber(std::string& text, double value);
 
+// Appends one ISO-8859-1 character (the byte's value is its code point) as
+// UTF-8: one byte below 0x80 (NUL included), two from 0x80 up.
+void appendLatin1(std::string& utf8, unsigned char byte);
+
 } // namespace scandor

@@ -15,6 +15,7 @@ namespace test {
 struct OnedRead {
     int status = -1;
     std::string text;
+    std::string bytes;   // the element list's bytes
     size_t patterns = 0; // detection points: one per kind of pattern found
 };
 
@@ -25,6 +26,10 @@ inline OnedRead readOnce(OnedReader& reader, const cv::Mat& image, bool tryHarde
     OnedRead r;
     reader.recognize(image, result, r.status, callback);
     r.text = result.text;
+    if (result.data) {
+        const ByteArrayPtr all = result.data->getAllData();
+        r.bytes.assign(all->bytes.begin(), all->bytes.end());
+    }
     r.patterns = callback.points.size();
     return r;
 }

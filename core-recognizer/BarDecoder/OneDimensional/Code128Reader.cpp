@@ -179,6 +179,24 @@ void Code128Reader::decodeText(const std::vector<int>& v, std::string& text, int
     bool shifted = false;      // this value is read in the other of sets A and B
     CodeSet beforeShift = set; // the set to return to after it
     bool lastAppended = false;
+    // FNC4 (ISO/IEC 15417): one adds 128 to the next data character of set
+    // A or B; two in a row latch that for every data character until two
+    // more; one while latched leaves the next character unchanged.
+    bool extendedLatch = false;
+    bool extendedShift = false;
+    auto appendData = [&](int character) {
+        if (extendedShift != extendedLatch) character += 128;
+        extendedShift = false;
+        text.push_back(static_cast<char>(character));
+    };
+    auto fnc4 = [&]() {
+        if (extendedShift) {
+            extendedLatch = !extendedLatch;
+            extendedShift = false;
+        } else {
+            extendedShift = true;
+        }
+    };
 
     for (size_t k = 1; k < n; ++k) {
         const int value = v[k];
@@ -199,9 +217,11 @@ void Code128Reader::decodeText(const std::vector<int>& v, std::string& text, int
         switch (set) {
         case SET_A:
             if (value < 64) {
-                text.push_back(static_cast<char>(value + 32));
+                appendData(value + 32);
             } else if (value < 96) {
-                text.push_back(static_cast<char>(value - 64));
+                appendData(value - 64);
+            } else if (value == kCodeA) {
+                fnc4();
             } else if (value == kShift) {
                 shiftNext = true;
             } else if (value == kCodeC) {
@@ -212,7 +232,9 @@ void Code128Reader::decodeText(const std::vector<int>& v, std::string& text, int
             break;
         case SET_B:
             if (value < 96) {
-                text.push_back(static_cast<char>(value + 32));
+                appendData(value + 32);
+            } else if (value == kCodeB) {
+                fnc4();
             } else if (value == kShift) {
                 shiftNext = true;
             } else if (value == kCodeC) {

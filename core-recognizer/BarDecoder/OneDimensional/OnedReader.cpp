@@ -9,6 +9,7 @@
 #include "core-recognizer/BarDecoder/ScanLineGrabber/ScanLineGrabber.h"
 #include "core-utils/CoreUtils/ErrorStatus.h"
 #include "core-utils/CoreUtils/Log.h"
+#include "core-utils/CoreUtils/StringUtils.h"
 #include "core-utils/MVToolset/LinePointPixelSampler.h"
 #include "core-utils/MVToolset/LineTraversal.h"
 
@@ -126,10 +127,6 @@ void OnedReader::recognize(const cv::Mat& image, BarcodeResult& result, int& sta
         if (status != STATUS_SUCCESS) {
             result.text.clear();
             result.data.reset();
-        } else {
-            result.data = BarcodeDataPtr(new BarcodeData());
-            const std::string text = result.text;
-            result.addTextElement(text);
         }
     }
     callback.onBarcodeDecoded(result);
@@ -150,8 +147,19 @@ void OnedReader::decodeOnce(const cv::Mat& image, PatternHits& hits, BarcodeResu
     std::vector<int> values;
     readCharacterValues(image, hits, values, status, debugImage);
     if (status != STATUS_SUCCESS) return;
-    decodeText(values, result.text, status);
-    if (status != STATUS_SUCCESS) status = ERROR_STATUS_INCOMPLETE_BARCODE;
+    std::string bytes;
+    decodeText(values, bytes, status);
+    if (status != STATUS_SUCCESS) {
+        result.text.clear();
+        status = ERROR_STATUS_INCOMPLETE_BARCODE;
+        return;
+    }
+    // The element keeps the bytes as read; the text is for showing, so the
+    // bytes above 127 become the characters they stand for.
+    result.text.clear();
+    for (const char byte : bytes) appendLatin1(result.text, static_cast<unsigned char>(byte));
+    result.data = BarcodeDataPtr(new BarcodeData());
+    result.addTextElement(bytes);
 }
 
 void OnedReader::readCharacter(const cv::Mat& image, float x, float y, float moduleSize, EdgeTraceParams& params,

@@ -42,7 +42,8 @@ public:
     // of `hits`, in symbol order (START first).
     virtual void readCharacterValues(const cv::Mat& image, const PatternHits& hits, std::vector<int>& values,
                                      int& status, cv::Mat* debugImage) = 0;
-    // Turns the character values into text.
+    // Turns the character values into the symbol's bytes; values above 127
+    // are ISO-8859-1 characters (the symbologies' default character set).
     virtual void decodeText(const std::vector<int>& values, std::string& text, int& status) const = 0;
 
     // decodeOnce, and once more from the first pattern of the other kind when
@@ -52,8 +53,9 @@ public:
 
     virtual ~OnedReader();
 
-    // One reading of a grey (or BGR/BGRA) image. Fills the result's text and
-    // element list; its type, uncertain flag and location are left alone.
+    // One reading of a grey (or BGR/BGRA) image. Fills the result's text
+    // (UTF-8) and its one TEXT_ELEMENT (the bytes as read: ISO-8859-1);
+    // its type, uncertain flag and location are left alone.
     virtual void recognize(const cv::Mat& image, BarcodeResult& result, int& status, DecoderCallback& callback);
 
     // Sample a line at every traced edge point instead of at most 11.
@@ -63,8 +65,9 @@ public:
     // Limits patterns and characters to a part of the image.
     virtual void setScanRegion(const ScanRegion& region);
 
-    // readCharacterValues, then decodeText into the result's text; a text
-    // that cannot be made becomes ERROR_STATUS_INCOMPLETE_BARCODE.
+    // readCharacterValues, then decodeText; on success the result holds the
+    // text in UTF-8 and a new element list of one TEXT_ELEMENT with the
+    // bytes. A text that cannot be made becomes ERROR_STATUS_INCOMPLETE_BARCODE.
     void decodeOnce(const cv::Mat& image, PatternHits& hits, BarcodeResult& result, int& status,
                     cv::Mat* debugImage);
 

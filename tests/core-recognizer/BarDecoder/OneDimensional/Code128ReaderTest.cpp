@@ -64,15 +64,48 @@ TEST(Code128Reader, DecodeText) {
         {"A to C to A", withCheck({103, 33, R::kCodeC, 7, R::kCodeA, 64}), std::string("A07\0", 4),
          STATUS_SUCCESS},
         {"B to C", withCheck({104, 33, R::kCodeC, 42}), "A42", STATUS_SUCCESS},
-        // FNC4 (CODE A in set A, CODE B in set B) applies no extended ASCII.
-        {"FNC1 to FNC4 leave no trace", withCheck({104, R::kFnc1, 33, R::kFnc2, R::kFnc3, 100, 34}), "AB",
+        {"FNC1 to FNC3 leave no trace", withCheck({104, R::kFnc1, 33, R::kFnc2, R::kFnc3, 34}), "AB",
          STATUS_SUCCESS},
-        {"FNC4 in set A", withCheck({103, 101, 33}), "A", STATUS_SUCCESS},
         {"FNC1 in set C", withCheck({105, R::kFnc1, 10, 20}), "1020", STATUS_SUCCESS},
         // The check value appended nothing: nothing is removed.
         {"check value that appends nothing (FNC1)", {104, 33, 34, 102, 106}, "AB", STATUS_SUCCESS},
         {"symbol value out of range", {104, 107, 4, 106}, "", ERROR_STATUS_PDF417_INVALID},
         {"negative symbol value", {104, -1, 1, 106}, "", ERROR_STATUS_PDF417_INVALID},
+    };
+    Code128Reader reader;
+    for (const TextCase& c : cases) {
+        std::string text = "stale";
+        int status = -1;
+        reader.decodeText(c.values, text, status);
+        EXPECT_EQ(status, c.status) << c.what;
+        EXPECT_EQ(text, c.text) << c.what;
+    }
+}
+
+// FNC4 is CODE A's value in set A and CODE B's in set B; the bytes above
+// 127 are ISO-8859-1.
+TEST(Code128Reader, DecodeTextFnc4) {
+    using R = Code128Reader;
+    const int fnc4A = R::kCodeA;
+    const int fnc4B = R::kCodeB;
+    const TextCase cases[] = {
+        {"one FNC4 extends the next character only", withCheck({104, fnc4B, 33, 34}), "\xC1" "B", STATUS_SUCCESS},
+        {"two latch until two more", withCheck({104, fnc4B, fnc4B, 33, 34, fnc4B, fnc4B, 35}), "\xC1\xC2" "C",
+         STATUS_SUCCESS},
+        {"one while latched leaves the next character as it is",
+         withCheck({104, fnc4B, fnc4B, 33, fnc4B, 34, 35}), "\xC1" "B\xC3", STATUS_SUCCESS},
+        {"set A: FNC4 before a control character", withCheck({103, fnc4A, 65, 33}), "\x81" "A", STATUS_SUCCESS},
+        {"set A: FNC4 before NUL", withCheck({103, fnc4A, 64}), "\x80", STATUS_SUCCESS},
+        {"set B: the largest value", withCheck({104, fnc4B, 95}), "\xFF", STATUS_SUCCESS},
+        // Digits of set C are never extended: the FNC4 waits for the next
+        // character of set A or B.
+        {"FNC4 across set C", withCheck({104, fnc4B, R::kCodeC, 12, R::kCodeB, 33}), "12\xC1", STATUS_SUCCESS},
+        {"FNC4 before a SHIFT", withCheck({104, fnc4B, R::kShift, 73, 34}), "\x89" "B", STATUS_SUCCESS},
+        // In set C the same values change the code set.
+        {"set C: 100 and 101 are code changes", withCheck({105, 12, 100, 33, 101, 33}), "12AA", STATUS_SUCCESS},
+        // The check character read extended is still the one removed.
+        {"FNC4 before the check character", {104, 33, fnc4B, (104 + 33 + 2 * fnc4B) % 103, 106}, "A",
+         STATUS_SUCCESS},
     };
     Code128Reader reader;
     for (const TextCase& c : cases) {
@@ -343,6 +376,34 @@ TEST(Code128Reader, ReadsEveryCodeSet) {
         const Read r = read(frame(modules[i], 3.0, 0));
         EXPECT_EQ(r.status, STATUS_SUCCESS) << kPayloads[i].what;
         EXPECT_EQ(r.text, kPayloads[i].bytes) << kPayloads[i].what; // NUL included
+    }
+}
+
+TEST(Code128Reader, ExtendedCharactersAreLatin1BytesAndUtf8Text) {
+    // zint takes UTF-8 and writes ISO-8859-1 with FNC4: single ones and
+    // latched runs, set C digits between them.
+    struct Extended {
+        const char* utf8;
+        std::string latin1;
+    };
+    const Extended cases[] = {
+        {"Gr\u00fc\u00dfe", "Gr\xfc\xdf" "e"},
+        {"\u00f3\u00f3\u00f3\u00f31234\u00f3\u00f3ab\u00f3zz", "\xf3\xf3\xf3\xf3" "1234\xf3\xf3" "ab\xf3" "zz"},
+        {"\u00c0\u00c9\u00ce\u00d5\u00dc\u00ff", "\xc0\xc9\xce\xd5\xdc\xff"},
+        {"x\u00a0y\u00bf", "x\xa0y\xbf"},
+    };
+    std::vector<std::string> data;
+    for (const Extended& c : cases) data.push_back(c.utf8);
+    const std::vector<cv::Mat> modules = test::drawModulesBatch(test::ZINT_CODE128, data);
+    ASSERT_EQ(modules.size(), data.size());
+    for (size_t i = 0; i < modules.size(); ++i) {
+        ASSERT_FALSE(modules[i].empty());
+        for (double angle : {0.0, 180.0}) {
+            const Read r = read(frame(modules[i], 3.0, angle));
+            EXPECT_EQ(r.status, STATUS_SUCCESS) << cases[i].utf8;
+            EXPECT_EQ(r.text, cases[i].utf8) << angle;
+            EXPECT_EQ(r.bytes, cases[i].latin1) << cases[i].utf8;
+        }
     }
 }
 
