@@ -137,6 +137,29 @@ std::vector<Sample> zintScales() {
     return samples;
 }
 
+// One pixel per module, as small generated symbols are often saved: every
+// size class with a few different texts (the modules around the bullseye
+// differ), without quiet zone and with one of 2 modules.
+std::vector<Sample> zintOnePixel() {
+    std::vector<Sample> samples;
+    const char* const variants[] = {"", "x", "Aztec 1px!"};
+    for (const SymbolSize& s : kSizes) {
+        const std::string vers = "--vers=" + std::to_string(s.compact ? s.layers : s.layers + 4);
+        for (size_t v = 0; v < std::size(variants); ++v) {
+            std::string text = textFor(s.compact, s.layers);
+            text.replace(0, std::strlen(variants[v]), variants[v]);
+            const cv::Mat modules = test::drawModules(test::ZINT_AZTEC, text, {vers});
+            if (modules.empty()) continue;
+            for (int quiet : {0, 2}) {
+                char name[64];
+                std::snprintf(name, sizeof name, "%s%d-v%zu-q%d", s.compact ? "compact" : "full", s.layers, v, quiet);
+                samples.push_back(Sample{name, test::scaleModules(modules, 1.0, quiet), text, false});
+            }
+        }
+    }
+    return samples;
+}
+
 std::vector<Sample> zintDegraded() {
     std::vector<Sample> samples;
     const SymbolSize sizes[] = {{true, 2}, {true, 4}, {false, 5}, {false, 12}};
@@ -221,6 +244,30 @@ void compare(const char* set, const std::vector<Sample>& samples) {
     list("read by ours only", onlyOurs);
 }
 
+// Images without an Aztec symbol: what a failed search costs, and whether
+// anything is read where nothing is.
+void compareEmpty(const char* set, const std::vector<Sample>& samples) {
+    int oursRead = 0, theirsRead = 0;
+    std::vector<double> oursMs, theirsMs;
+    std::vector<std::string> falseReads;
+    for (const Sample& sample : samples) {
+        const bool a = ours(sample.grey).ok;
+        oursRead += a;
+        theirsRead += theirs(sample.grey).ok;
+        if (a) falseReads.push_back(sample.name);
+        oursMs.push_back(medianMs(ours, sample.grey, 5));
+        theirsMs.push_back(medianMs(theirs, sample.grey, 5));
+    }
+    const double a = median(oursMs), b = median(theirsMs);
+    std::printf("%-16s %6zu %9d %9d %12.3f %12.3f %8.2f   (reads are false reads)\n", set, samples.size(), oursRead,
+                theirsRead, a, b, b > 0 ? a / b : 0.0);
+    if (!falseReads.empty()) {
+        std::printf("    read by ours:");
+        for (const std::string& n : falseReads) std::printf(" %s", n.c_str());
+        std::printf("\n");
+    }
+}
+
 std::string corpusDir = std::string(SCANDOR_CORPUS_DIR) + "/zxing-samples/aztec-1";
 
 const std::vector<Sample>& sizesSet() {
@@ -233,8 +280,33 @@ const std::vector<Sample>& scalesSet() {
     return samples;
 }
 
+const std::vector<Sample>& onePixelSet() {
+    static const std::vector<Sample> samples = zintOnePixel();
+    return samples;
+}
+
 const std::vector<Sample>& degradedSet() {
     static const std::vector<Sample> samples = zintDegraded();
+    return samples;
+}
+
+// Frames of other symbologies and none: the evaluation folders beside the
+// Aztec one (false positives, QR Code, Data Matrix, PDF417 photographs) and a
+// blank and a noise camera frame.
+const std::vector<Sample>& emptySet() {
+    static const std::vector<Sample> samples = [] {
+        std::vector<Sample> all;
+        const std::string root = std::filesystem::path(corpusDir).parent_path().string();
+        for (const char* folder : {"falsepositives-1", "qrcode-2", "datamatrix-1", "pdf417-1"}) {
+            for (const Sample& s : corpus(root + "/" + folder))
+                all.push_back(Sample{std::string(folder) + "/" + s.name, s.grey, "", false});
+        }
+        all.push_back(Sample{"blank", cv::Mat(720, 1280, CV_8UC1, cv::Scalar(200)), "", false});
+        cv::Mat noise(720, 1280, CV_8UC1);
+        cv::randu(noise, 0, 256);
+        all.push_back(Sample{"noise", noise, "", false});
+        return all;
+    }();
     return samples;
 }
 
@@ -256,8 +328,12 @@ void BM_Aztec(benchmark::State& state, Read (*reader)(const cv::Mat&), const std
 
 BENCHMARK_CAPTURE(BM_Aztec, Ours_ZintSizes, &ours, &sizesSet)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Aztec, ZXing_ZintSizes, &theirs, &sizesSet)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Aztec, Ours_ZintOnePixel, &ours, &onePixelSet)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Aztec, ZXing_ZintOnePixel, &theirs, &onePixelSet)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Aztec, Ours_ZintDegraded, &ours, &degradedSet)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Aztec, ZXing_ZintDegraded, &theirs, &degradedSet)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Aztec, Ours_NoAztec, &ours, &emptySet)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Aztec, ZXing_NoAztec, &theirs, &emptySet)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Aztec, Ours_Corpus, &ours, &corpusSet)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Aztec, ZXing_Corpus, &theirs, &corpusSet)->Unit(benchmark::kMillisecond);
 
@@ -282,11 +358,13 @@ int main(int argc, char** argv) {
                 "ratio");
     compare("zint sizes", sizesSet());
     compare("zint scales", scalesSet());
+    compare("zint 1 px", onePixelSet());
     compare("zint degraded", degradedSet());
     if (corpusSet().empty())
         std::printf("%-16s (no images in %s)\n", "corpus", corpusDir.c_str());
     else
         compare("corpus aztec-1", corpusSet());
+    compareEmpty("no Aztec", emptySet());
     std::printf("\n");
 
     benchmark::RunSpecifiedBenchmarks();

@@ -172,7 +172,7 @@ void readerOnDrawnSymbol(Input& in) {
     for (size_t i = 0; i < places.size() && i < bits.size(); ++i)
         at(places[i].first, places[i].second) = static_cast<uint8_t>(bits[i]);
 
-    const int quiet = 3;
+    const int quiet = in.byte() % 4; // none too: corner modules on the image border
     const int size = (dim + 2 * quiet) * scale;
     BitMatrix image(size, size);
     for (int y = 0; y < dim; ++y)

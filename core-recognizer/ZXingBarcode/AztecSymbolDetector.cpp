@@ -1,5 +1,6 @@
 #include "core-recognizer/ZXingBarcode/AztecSymbolDetector.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -16,6 +17,12 @@ namespace {
 using Point = AztecSymbolDetector::Point;
 
 const char* const NOT_FOUND_MESSAGE = "point outside the image";
+
+// The centre search around the estimate reaches as far as the estimate's
+// second rectangle (its window is 15 pixels). Centre modules wider than
+// that window are found by the estimate itself.
+constexpr int kCentreSearchRadius = 7;
+constexpr int kMaxSearchedModule = 15;
 
 // +0.5 then truncation; values far outside any image (or NaN) land far
 // outside too, without an undefined conversion.
@@ -151,7 +158,61 @@ bool AztecSymbolDetector::sampleLine(Point p1, Point p2, int count, bool* sample
     return true;
 }
 
-AztecSymbolDetector::Point AztecSymbolDetector::matrixCentre() const {
+bool AztecSymbolDetector::ringRunsAround(Point p, bool alongX, int& middle) const {
+    const int sx = alongX ? 1 : 0;
+    const int sy = alongX ? 0 : 1;
+    auto dark = [&](int k) { return image_.get(p.x + k * sx, p.y + k * sy); };
+    auto inside = [&](int k) { return isInside(p.x + k * sx, p.y + k * sy); };
+    if (!inside(0) || !dark(0)) return false;
+    int lo = 0, hi = 0;
+    while (inside(lo - 1) && dark(lo - 1) && hi - lo < kMaxSearchedModule) --lo;
+    while (inside(hi + 1) && dark(hi + 1) && hi - lo < kMaxSearchedModule) ++hi;
+    const int width = hi - lo + 1;
+    if (width > kMaxSearchedModule) return false;
+    // Light, dark, light on either side, each at most about twice as wide
+    // as the centre and at least about half as wide.
+    const int longest = 2 * width + 1;
+    const int shortest = width / 2;
+    for (const int step : {-1, 1}) {
+        int k = step < 0 ? lo : hi;
+        bool colour = true;
+        for (int run = 0; run < 3; ++run) {
+            colour = !colour;
+            int length = 0;
+            while (length <= longest && inside(k + step) && dark(k + step) == colour) {
+                k += step;
+                ++length;
+            }
+            if (length > longest || length < std::max(1, shortest)) return false;
+            // A run cut by the border is no ring.
+            if (!inside(k + step)) return false;
+        }
+    }
+    middle = (alongX ? p.x : p.y) + (lo + hi) / 2;
+    return true;
+}
+
+std::vector<AztecSymbolDetector::Point> AztecSymbolDetector::centreCandidates(Point estimate) const {
+    std::vector<Point> found;
+    for (int dy = -kCentreSearchRadius; dy <= kCentreSearchRadius; ++dy) {
+        for (int dx = -kCentreSearchRadius; dx <= kCentreSearchRadius; ++dx) {
+            const Point p(estimate.x + dx, estimate.y + dy);
+            int x = 0, y = 0;
+            if (!ringRunsAround(p, true, x) || !ringRunsAround(Point(x, p.y), false, y)) continue;
+            const Point centre(x, y);
+            if (centre != estimate && std::find(found.begin(), found.end(), centre) == found.end())
+                found.push_back(centre);
+        }
+    }
+    std::stable_sort(found.begin(), found.end(), [&](const Point& a, const Point& b) {
+        const Point da = a - estimate;
+        const Point db = b - estimate;
+        return da.dot(da) < db.dot(db);
+    });
+    return found;
+}
+
+AztecSymbolDetector::Point AztecSymbolDetector::centreEstimate() const {
     std::array<cv::Point2f, 4> points;
     auto fallback = [&](int cx, int cy) {
         Point a = firstDifferent(Point{cx + 7, cy - 7}, false, 1, -1);
@@ -284,13 +345,12 @@ bool AztecSymbolDetector::modeMessage(const std::array<cv::Point2f, 4>& bullseye
     return true;
 }
 
-bool AztecSymbolDetector::detect(AztecDetectionResult& result, ReaderFailure& failure) const {
+bool AztecSymbolDetector::detectAt(Point centre, AztecDetectionResult& result, ReaderFailure& failure) const {
     result = AztecDetectionResult();
     if (image_.empty()) {
         failure.set(ReaderFailure::GENERAL, NOT_FOUND_MESSAGE);
         return false;
     }
-    const Point centre = matrixCentre();
 
     std::array<cv::Point2f, 4> bullseye;
     int rings = 0;

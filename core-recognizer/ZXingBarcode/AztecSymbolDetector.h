@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include <opencv2/core/types.hpp>
 
@@ -25,8 +26,23 @@ class AztecSymbolDetector {
 public:
     explicit AztecSymbolDetector(const BitMatrix& image) : image_(image) {}
 
+    using Point = cv::Point;
+
     // False with a GENERAL failure when no symbol is found.
-    bool detect(AztecDetectionResult& result, ReaderFailure& failure) const;
+    bool detect(AztecDetectionResult& result, ReaderFailure& failure) const {
+        return detectAt(centreEstimate(), result, failure);
+    }
+    // The same from a given bullseye centre.
+    bool detectAt(Point centre, AztecDetectionResult& result, ReaderFailure& failure) const;
+    // Where the bullseye's centre should be: the middle of a white
+    // rectangle around the symbol, then again of one around the bullseye.
+    Point centreEstimate() const;
+    // Where else near the estimate the centre may be: at one or two pixels
+    // per module the second rectangle starts around the whole bullseye and
+    // can end several modules off. These are the middles of dark runs that
+    // have, along the row and along the column, three runs of about their
+    // width on either side (the inner rings), nearest the estimate first.
+    std::vector<Point> centreCandidates(Point estimate) const;
 
     // Modules per side of a symbol.
     static int dimension(bool compact, int layers);
@@ -34,12 +50,10 @@ public:
     // module centre, along one axis: the layers' modules plus reference grid lines.
     static int cornerModules(bool compact, int layers);
 
-    using Point = cv::Point;
-
-    // The detector's procedures, public for tests. A point is inside when
-    // 0 <= x < width and 0 < y < height. Every image read is bounds-checked:
-    // a read outside the matrix sets `outside` (the detection then fails).
-    bool isInside(int x, int y) const { return x >= 0 && x < image_.width() && y > 0 && y < image_.height(); }
+    // The detector's procedures, public for tests. Every image read is
+    // bounds-checked: a read outside the matrix sets `outside` (the
+    // detection then fails).
+    bool isInside(int x, int y) const { return image_.contains(x, y); }
     bool isInside(Point p) const { return isInside(p.x, p.y); }
     // The last point of colour `dark` walking from p diagonally, then along x, then along y.
     Point firstDifferent(Point p, bool dark, int sx, int sy) const;
@@ -51,7 +65,9 @@ public:
 
 private:
     bool read(int x, int y, bool& outside) const;
-    Point matrixCentre() const;
+    // The middle of the dark run through p along x (or y) when the three
+    // runs on either side of it are about as wide as it is.
+    bool ringRunsAround(Point p, bool alongX, int& middle) const;
     // The centres of the mode message ring's corner modules, in sub-pixel positions.
     bool bullseyeCorners(Point centre, std::array<cv::Point2f, 4>& corners, int& rings,
                          ReaderFailure& failure) const;

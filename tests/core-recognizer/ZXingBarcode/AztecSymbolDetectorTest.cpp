@@ -1,6 +1,9 @@
 // The Aztec detector's procedures on small hand-made black matrices.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "core-recognizer/ZXingBarcode/AztecSymbolDetector.h"
 
 namespace scandor {
@@ -15,10 +18,12 @@ BitMatrix filled(int width, int height, cv::Rect dark) {
     return m;
 }
 
-TEST(AztecSymbolDetector, RowZeroIsOutside) {
+TEST(AztecSymbolDetector, InsideIsTheWholeMatrix) {
+    // Row 0 too: a symbol without quiet zone has its top corners there.
     const BitMatrix m(10, 10);
     const AztecSymbolDetector detector(m);
-    EXPECT_FALSE(detector.isInside(5, 0));
+    EXPECT_TRUE(detector.isInside(5, 0));
+    EXPECT_TRUE(detector.isInside(0, 0));
     EXPECT_TRUE(detector.isInside(0, 1));
     EXPECT_TRUE(detector.isInside(9, 9));
     EXPECT_FALSE(detector.isInside(10, 5));
@@ -35,10 +40,10 @@ TEST(AztecSymbolDetector, FirstDifferentEndsOnTheLastPointOfTheColour) {
     const Point c = detector.firstDifferent(Point{7, 7}, true, -1, 1);
     EXPECT_EQ(c.x, 5);
     EXPECT_EQ(c.y, 10);
-    // Light all the way to the border: the walk stops inside, never on row 0.
+    // Light all the way to the border: the walk stops on the last pixel inside.
     const Point out = detector.firstDifferent(Point{2, 2}, false, -1, -1);
     EXPECT_EQ(out.x, 0);
-    EXPECT_EQ(out.y, 1);
+    EXPECT_EQ(out.y, 0);
 }
 
 TEST(AztecSymbolDetector, SegmentColour) {
@@ -98,6 +103,36 @@ TEST(AztecSymbolDetector, UniformRing) {
     for (int x = 14; x < 26; ++x) m.set(x, 13, false); // a whole side gone
     EXPECT_FALSE(AztecSymbolDetector(m).uniformRing(Point{29, 10}, Point{29, 29}, Point{10, 29}, Point{10, 10}, outside));
     EXPECT_FALSE(outside);
+}
+
+// A compact bullseye at one pixel per module: dark centre, rings at 1 to 4.
+BitMatrix bullseye(int size, Point centre) {
+    BitMatrix m(size, size);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const int ring = std::max(std::abs(x - centre.x), std::abs(y - centre.y));
+            m.set(x, y, ring <= 4 ? ring % 2 == 0 : (x * 7 + y * 3) % 5 < 2);
+        }
+    }
+    return m;
+}
+
+TEST(AztecSymbolDetector, CentreCandidatesFindTheBullseyeNearAWrongEstimate) {
+    const Point centre{20, 21};
+    const BitMatrix m = bullseye(41, centre);
+    const AztecSymbolDetector detector(m);
+    for (const Point estimate : {Point{23, 21}, Point{17, 24}, Point{27, 14}, Point{20, 21}}) {
+        const std::vector<Point> candidates = detector.centreCandidates(estimate);
+        const bool found = std::find(candidates.begin(), candidates.end(), centre) != candidates.end();
+        // The estimate itself is never a candidate: it was tried first.
+        EXPECT_EQ(found, estimate != centre) << estimate.x << "," << estimate.y;
+        for (const Point& p : candidates) EXPECT_NE(p, estimate);
+    }
+    // Further than the 15-pixel window of the estimate's second rectangle.
+    const std::vector<Point> far = detector.centreCandidates(Point{28, 21});
+    EXPECT_EQ(std::find(far.begin(), far.end(), centre), far.end());
+    // Nothing dark, nothing to try.
+    EXPECT_TRUE(AztecSymbolDetector(BitMatrix(41, 41)).centreCandidates(Point{20, 20}).empty());
 }
 
 TEST(AztecSymbolDetector, SymbolSizes) {

@@ -2,6 +2,7 @@
 // matrix, the detector and the decoder.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 
 #include <opencv2/imgproc.hpp>
@@ -184,6 +185,39 @@ TEST(AztecSymbolReader, ReadsSmallFractionalModules) {
         ReaderFailure failure;
         EXPECT_TRUE(readAztec(image, result, failure)) << c.layers << " layers: " << failure.message;
         EXPECT_EQ(result.text, text);
+    }
+}
+
+// One pixel per module, as small generated symbols are saved. The centre
+// estimate can end up to four modules off the bullseye (its second white
+// rectangle starts around the whole bullseye), and without a quiet zone the
+// top corner modules lie in the image's first row.
+TEST(AztecSymbolReader, ReadsOnePixelModules) {
+    const struct {
+        bool compact;
+        int layers;
+        const char* start; // replaces the text's first characters
+    } cases[] = {{true, 1, ""},   {true, 2, ""},   {true, 3, ""},    {true, 4, "Aztec 1px!"},
+                 {false, 1, ""},  {false, 4, ""},  {false, 5, ""},   {false, 12, ""},
+                 {false, 12, "Aztec 1px!"},        {false, 27, ""},  {false, 32, ""}};
+    const int turns[] = {-1, cv::ROTATE_90_CLOCKWISE, cv::ROTATE_180, cv::ROTATE_90_COUNTERCLOCKWISE};
+    for (const auto& c : cases) {
+        std::string text = textFor(c.compact, c.layers);
+        text.replace(0, std::strlen(c.start), c.start);
+        const cv::Mat modules = test::drawModules(ZINT_AZTEC, text, {versArg(c.compact, c.layers)});
+        ASSERT_FALSE(modules.empty());
+        for (const int turn : turns) {
+            cv::Mat turned = modules;
+            if (turn >= 0) cv::rotate(modules, turned, turn);
+            for (const int quietZone : {0, 2}) {
+                SCOPED_TRACE((c.compact ? "compact " : "full ") + std::to_string(c.layers) + " layers, turn " +
+                             std::to_string(turn) + ", quiet zone " + std::to_string(quietZone));
+                AztecReaderResult result;
+                ReaderFailure failure;
+                ASSERT_TRUE(readAztec(scaleModules(turned, 1, quietZone), result, failure)) << failure.message;
+                EXPECT_EQ(result.text, text);
+            }
+        }
     }
 }
 
