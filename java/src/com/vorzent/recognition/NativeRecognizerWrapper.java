@@ -20,8 +20,8 @@ public final class NativeRecognizerWrapper implements AutoCloseable {
 
     public NativeLibraryInfo initialize(RecognizerSettings[] settings, boolean allowMultipleResults,
                                         ResourceProvider resources, NativeDeviceManager device) {
-        return new NativeLibraryInfo(initNativeRecognizers(nativeContext, handles(settings), allowMultipleResults,
-                resources.getNativeContext(), device.getNativeContext()));
+        return new NativeLibraryInfo(initNativeRecognizers(nativeContext, RecognizerSettings.nativeContexts(settings),
+                allowMultipleResults, resources.getNativeContext(), device.getNativeContext()));
     }
 
     /** The frame's results, or null when there are none. */
@@ -31,7 +31,7 @@ public final class NativeRecognizerWrapper implements AutoCloseable {
 
     /** Null on success, else an error text. */
     public String update(RecognizerSettings[] settings, boolean allowMultipleResults) {
-        return updateRecognizers(nativeContext, handles(settings), allowMultipleResults);
+        return updateRecognizers(nativeContext, RecognizerSettings.nativeContexts(settings), allowMultipleResults);
     }
 
     public void reset(boolean hard) {
@@ -47,17 +47,6 @@ public final class NativeRecognizerWrapper implements AutoCloseable {
     public void close() {
         nativeDestruct(nativeContext);
         nativeContext = 0;
-    }
-
-    private static long[] handles(RecognizerSettings[] settings) {
-        if (settings == null) {
-            return null;
-        }
-        long[] handles = new long[settings.length];
-        for (int i = 0; i < settings.length; ++i) {
-            handles[i] = settings[i] == null ? 0 : settings[i].getNativeContext();
-        }
-        return handles;
     }
 
     private native long nativeConstruct();

@@ -15,6 +15,18 @@ public abstract class RecognizerSettings implements AutoCloseable {
         return nativeContext;
     }
 
+    /** The handles native code takes for an array of settings (0 for a null entry); null for null. */
+    public static long[] nativeContexts(RecognizerSettings[] settings) {
+        if (settings == null) {
+            return null;
+        }
+        long[] handles = new long[settings.length];
+        for (int i = 0; i < settings.length; ++i) {
+            handles[i] = settings[i] == null ? 0 : settings[i].getNativeContext();
+        }
+        return handles;
+    }
+
     public void setEnabled(boolean enabled) {
         nativeSetEnabled(nativeContext, enabled);
     }

@@ -10,7 +10,8 @@ public final class RecognizerView implements AutoCloseable {
     private long nativeFrameSupport;
 
     public RecognizerView(RecognizerSettings[] settings, int mode, int processorCount, double qualityScale) {
-        nativeFrameSupport = initializeNativeFrameSupport(handles(settings), mode, processorCount, qualityScale);
+        nativeFrameSupport = initializeNativeFrameSupport(RecognizerSettings.nativeContexts(settings), mode,
+                processorCount, qualityScale);
     }
 
     public long getNativeFrameSupport() {
@@ -18,7 +19,8 @@ public final class RecognizerView implements AutoCloseable {
     }
 
     public void update(RecognizerSettings[] settings, int mode, int processorCount) {
-        updateNativeFrameSupport(nativeFrameSupport, handles(settings), mode, processorCount);
+        updateNativeFrameSupport(nativeFrameSupport, RecognizerSettings.nativeContexts(settings), mode,
+                processorCount);
     }
 
     /** After the last frame of the view. */
@@ -28,17 +30,6 @@ public final class RecognizerView implements AutoCloseable {
             terminateNativeFrameSupport(nativeFrameSupport);
             nativeFrameSupport = 0;
         }
-    }
-
-    private static long[] handles(RecognizerSettings[] settings) {
-        if (settings == null) {
-            return null;
-        }
-        long[] handles = new long[settings.length];
-        for (int i = 0; i < settings.length; ++i) {
-            handles[i] = settings[i] == null ? 0 : settings[i].getNativeContext();
-        }
-        return handles;
     }
 
     private native long initializeNativeFrameSupport(long[] settings, int mode, int processorCount,
