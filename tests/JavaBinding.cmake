@@ -19,7 +19,7 @@
 #    "WARNING in native method" line fails it. Test classes load the library
 #    with com.vorzent.testing.NativeLibrary.load() in a @BeforeAll.
 
-set(SCANDOR_JVM_TEST_DIRS "/tests/(LibRecognizer|LibCameraUtils|platform/android)/")
+set(SCANDOR_JVM_TEST_DIRS "^(LibRecognizer|LibCameraUtils|platform/android)/")
 set(SCANDOR_JNI_WARNING "WARNING in native method")
 
 if(SCANDOR_TSAN)
