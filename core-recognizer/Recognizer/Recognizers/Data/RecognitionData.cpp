@@ -95,6 +95,10 @@ RecognitionValue& RecognitionData::value(ResultKey key) {
     return values_[key];
 }
 
+bool RecognitionData::removeValue(ResultKey key) {
+    return values_.erase(key) != 0;
+}
+
 RecognitionValue& RecognitionData::valueForOwnedKey(std::string_view keyText) {
     return values_[ownKeyText(keyText)];
 }

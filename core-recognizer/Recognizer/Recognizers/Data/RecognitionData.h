@@ -60,6 +60,8 @@ public:
     // The entry under a key text that is not a constant; the result keeps
     // the text.
     RecognitionValue& valueForOwnedKey(std::string_view keyText);
+    // Erases the value under key; false when there was none.
+    bool removeValue(ResultKey key);
     // A key pointing into the result's copy of the text (an equal text
     // already kept is reused); valid as long as the result.
     ResultKey ownKeyText(std::string_view keyText);
