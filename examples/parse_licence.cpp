@@ -1,30 +1,29 @@
-// Reads the text of driver's licence barcodes and prints what the library
-// makes of it, one JSON line per file:
+// Reads driver's licence barcodes and prints the licence result the library
+// makes of each, one JSON line per file:
 //
 //   parse_licence [FILE...]
 //
-// Each file's bytes are the barcode's text, exactly as decoded (for example
-// examples/data/licence-standard.txt); without a file the text comes from
-// standard input. A line holds the file name, the parse status (0 is
-// success), whether the text was read as a licence, and the values under
-// their licence keys ('Z' elements under their own ids). Texts that are not
-// valid UTF-8 show their other bytes as Latin-1 characters. Exit status 1 when
-// a file could not be read.
+// Each file's bytes are the barcode's content exactly as decoded, in any of
+// the three licence encodings: the AAMVA text (examples/data/licence-standard.txt),
+// the compact encoding (examples/data/licence-compact.bin) or the
+// magnetic-stripe tracks (examples/data/licence-magstripe.txt). Without a file
+// the bytes come from standard input. A line holds the file name, whether
+// the bytes were read as a licence, and every value of the result by key: the
+// licence fields ('Z' elements under their own ids), the derived fields
+// (full name, address, height and weight in both units, expiry date) and the
+// barcode keys. Texts that are not valid UTF-8 show their other bytes as
+// Latin-1 characters. Exit status 1 when a file could not be read.
 
 #include <cstdio>
-#include <memory>
+#include <vector>
 #include <string>
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include "core-recognizer/Recognizer/Recognizers/Implementations/Tavrix/USDriverLicense/AamvaParseResult.h"
-#include "core-recognizer/Recognizer/Recognizers/Implementations/Tavrix/USDriverLicense/CompositeAamvaParser.h"
-#include "core-recognizer/Recognizer/Recognizers/Implementations/Tavrix/USDriverLicense/StandardAamvaParser.h"
+#include "core-recognizer/Recognizer/Recognizers/Implementations/Tavrix/USDriverLicense/USDLScanResult.h"
 #include "core-recognizer/ZXingBarcode/BarcodeResult.h"
-#include "core-utils/CoreUtils/ErrorStatus.h"
 #include "examples/DisplayText.h"
-#include "tests/support/AamvaResultValues.h"  // the values as a scan result holds them
 
 namespace {
 
@@ -50,31 +49,48 @@ void writeString(rapidjson::Writer<rapidjson::StringBuffer>& json, const std::st
     json.String(shown.c_str(), static_cast<rapidjson::SizeType>(shown.size()));
 }
 
-void printLine(const std::string& file, const std::string& text, AamvaParser& parser) {
+void writeValue(rapidjson::Writer<rapidjson::StringBuffer>& json, const RecognitionValue& value) {
+    if (const std::string* text = value.asString()) {
+        writeString(json, *text);
+    } else if (const bool* flag = value.asBool()) {
+        json.Bool(*flag);
+    } else if (const BarcodeElements* elements = value.asBarcodeElements()) {
+        json.StartArray();
+        for (const BarcodeElementPtr& element : *elements) {
+            const std::vector<uint8_t>& bytes = element->bytes()->bytes;
+            json.StartObject();
+            json.Key("type");
+            json.String(element->type() == BYTE_ELEMENT ? "byte" : "text");
+            json.Key("bytes");
+            writeString(json, std::string(bytes.begin(), bytes.end()));
+            json.EndObject();
+        }
+        json.EndArray();
+    } else {
+        writeString(json, value.toString());
+    }
+}
+
+void printLine(const std::string& file, const std::string& bytes, USDLScanResult& result) {
+    // The barcode as a PDF417 reader returns it: the text and its bytes.
     BarcodeResult barcode;
-    barcode.text = text;
-    barcode.addTextElement(text);
-    AamvaParseResult result;
-    int status = STATUS_SUCCESS;
-    parser.parse(barcode, result, status);
-    const bool valid = status == STATUS_SUCCESS;  // judged by the status, as the scan result does
+    barcode.text = bytes;
+    barcode.addTextElement(bytes);
+    result.reset(true);
+    result.parseBarcode(barcode);
 
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> json(buffer);
     json.StartObject();
     json.Key("file");
     writeString(json, file);
-    json.Key("status");
-    json.Int(status);
-    json.Key("valid");
-    json.Bool(valid);
+    json.Key("licence");
+    json.Bool(result.parsedOk());
     json.Key("values");
     json.StartObject();
-    if (valid) {
-        for (const auto& [key, value] : test::aamvaResultValues(result)) {
-            writeString(json, key);
-            writeString(json, value);
-        }
+    for (const auto& [key, value] : result.values()) {
+        writeString(json, key.str());
+        writeValue(json, value);
     }
     json.EndObject();
     json.EndObject();
@@ -84,27 +100,25 @@ void printLine(const std::string& file, const std::string& text, AamvaParser& pa
 } // namespace
 
 int main(int argc, char** argv) {
-    CompositeAamvaParser parser;
-    parser.addParser(std::make_unique<StandardAamvaParser>());
-
+    USDLScanResult result;
     int exitStatus = 0;
     if (argc < 2) {
-        std::string text;
-        if (!readAll(stdin, text)) {
+        std::string bytes;
+        if (!readAll(stdin, bytes)) {
             std::fprintf(stderr, "parse_licence: cannot read standard input\n");
             return 1;
         }
-        printLine("-", text, parser);
+        printLine("-", bytes, result);
         return 0;
     }
     for (int i = 1; i < argc; ++i) {
-        std::string text;
-        if (!readFile(argv[i], text)) {
+        std::string bytes;
+        if (!readFile(argv[i], bytes)) {
             std::fprintf(stderr, "parse_licence: cannot read %s\n", argv[i]);
             exitStatus = 1;
             continue;
         }
-        printLine(argv[i], text, parser);
+        printLine(argv[i], bytes, result);
     }
     return exitStatus;
 }

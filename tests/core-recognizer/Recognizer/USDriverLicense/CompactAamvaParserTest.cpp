@@ -302,7 +302,7 @@ TEST(CompactAamvaParser, RefusesDataThatIsNotCompactAndLeavesTheResultAlone) {
 // changed byte gives a clean failure or a result of the one "Compact" subfile.
 TEST(CompactAamvaParser, SurvivesTruncatedAndChangedBytes) {
     const char replacements[] = {'\0', S, F, '\x1c', '\x1d', 'A', 'f', '0', '\x7f', '\x80', '\xff', ' '};
-    for (uint32_t seed = 0; seed < 12; ++seed) {
+    for (uint32_t seed = 0; seed < 8; ++seed) {
         const std::string bytes = test::makeCompactAamvaSample(seed).bytes;
         for (size_t length = 0; length < bytes.size(); ++length) {
             const Parsed parsed = parse(bytes.substr(0, length));

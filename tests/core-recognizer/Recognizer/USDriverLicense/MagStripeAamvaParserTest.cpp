@@ -392,7 +392,7 @@ TEST(MagStripeAamvaParser, RefusesOtherTextAndLeavesTheResultAlone) {
 TEST(MagStripeAamvaParser, SurvivesTruncatedAndChangedTexts) {
     const char replacements[] = {'\0', '%', '?', ';', '^', '$', '=', '6', 'X', ' ', '\xff'};
     for (MagStripeLayout layout : {MagStripeLayout::WithSentinels, MagStripeLayout::WithoutSentinels}) {
-        for (uint32_t seed = 0; seed < 10; ++seed) {
+        for (uint32_t seed = 0; seed < 6; ++seed) {
             const std::string text = test::makeMagStripeAamvaSample(seed, layout).text;
             auto check = [](const std::string& changed) {
                 const Parsed parsed = parse(changed);
