@@ -2,37 +2,19 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <random>
 #include <set>
 #include <string_view>
 #include <vector>
 
 #include "core-recognizer/Recognizer/Recognizers/Implementations/Tavrix/USDriverLicense/AamvaVersionTables.h"
 #include "core-recognizer/Recognizer/Recognizers/Implementations/Tavrix/USDriverLicense/LicenceKeys.h"
+#include "support/SeededRandom.h"
 
 namespace scandor::test {
 
 namespace {
 
-class Random {
-public:
-    explicit Random(uint32_t seed) : engine_(seed) {}
-    // The small modulo bias does not matter here; the mapping must not change.
-    uint32_t below(uint32_t n) { return n == 0 ? 0 : static_cast<uint32_t>(engine_() % n); }
-    int between(int low, int high) { return low + static_cast<int>(below(static_cast<uint32_t>(high - low + 1))); }
-    bool chance(int percent) { return below(100) < static_cast<uint32_t>(percent); }
-    template <class T>
-    const T& pick(const std::vector<T>& items) {
-        return items[below(static_cast<uint32_t>(items.size()))];
-    }
-    template <class T>
-    void shuffle(std::vector<T>& items) {
-        for (size_t i = items.size(); i > 1; --i) std::swap(items[i - 1], items[below(static_cast<uint32_t>(i))]);
-    }
-
-private:
-    std::mt19937 engine_;
-};
+using Random = SeededRandom;
 
 struct Issuer {
     const char* iin;
@@ -72,11 +54,7 @@ std::string zeroPadded(int value, int width) {
     return text;
 }
 
-std::string randomWord(Random& random, std::string_view alphabet, int length) {
-    std::string word;
-    for (int i = 0; i < length; ++i) word += alphabet[random.below(static_cast<uint32_t>(alphabet.size()))];
-    return word;
-}
+std::string randomWord(Random& random, std::string_view alphabet, int length) { return random.word(alphabet, length); }
 
 // One or a few words, never blank at either end, never containing "ANSI"
 // (whose first occurrence must be the file type's).

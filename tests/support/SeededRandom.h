@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace scandor::test {
@@ -21,6 +22,10 @@ public:
     template <class T>
     const T& pick(const std::vector<T>& items) {
         return items[below(static_cast<uint32_t>(items.size()))];
+    }
+    template <class T>
+    void shuffle(std::vector<T>& items) {
+        for (size_t i = items.size(); i > 1; --i) std::swap(items[i - 1], items[below(static_cast<uint32_t>(i))]);
     }
     char pick(std::string_view alphabet) { return alphabet[below(static_cast<uint32_t>(alphabet.size()))]; }
     std::string word(std::string_view alphabet, int length) {
