@@ -1,12 +1,11 @@
 #include "core-recognizer/Recognizer/Recognizers/Settings/Pdf417RecognizerSettings.h"
 
-#include "core-utils/CoreUtils/Log.h"
+#include "core-recognizer/Recognizer/Recognizers/Implementations/Tavrix/Pdf417/Pdf417Recognizer.h"
 
 namespace scandor {
 
 Ref<Recognizer> Pdf417RecognizerSettings::createRecognizer(RecognizerCreationContext&) {
-    SCANDOR_LOG(LOG_WARNING, "%s is not available in this build", recognizerTitle(type_));
-    return nullptr;
+    return new Pdf417Recognizer(Ref<Pdf417RecognizerSettings>(this));
 }
 
 } // namespace scandor
