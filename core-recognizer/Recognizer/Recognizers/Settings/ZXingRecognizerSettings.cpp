@@ -1,12 +1,11 @@
 #include "core-recognizer/Recognizer/Recognizers/Settings/ZXingRecognizerSettings.h"
 
-#include "core-utils/CoreUtils/Log.h"
+#include "core-recognizer/Recognizer/Recognizers/Implementations/Tavrix/ZXing/ZXingRecognizer.h"
 
 namespace scandor {
 
 Ref<Recognizer> ZXingRecognizerSettings::createRecognizer(RecognizerCreationContext&) {
-    SCANDOR_LOG(LOG_WARNING, "%s is not available in this build", recognizerTitle(type_));
-    return nullptr;
+    return new ZXingRecognizer(Ref<ZXingRecognizerSettings>(this));
 }
 
 } // namespace scandor
