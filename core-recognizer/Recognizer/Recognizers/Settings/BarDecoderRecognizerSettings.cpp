@@ -1,12 +1,11 @@
 #include "core-recognizer/Recognizer/Recognizers/Settings/BarDecoderRecognizerSettings.h"
 
-#include "core-utils/CoreUtils/Log.h"
+#include "core-recognizer/Recognizer/Recognizers/Implementations/Tavrix/BarDecoder/BarDecoderRecognizer.h"
 
 namespace scandor {
 
 Ref<Recognizer> BarDecoderRecognizerSettings::createRecognizer(RecognizerCreationContext&) {
-    SCANDOR_LOG(LOG_WARNING, "%s is not available in this build", recognizerTitle(type_));
-    return nullptr;
+    return new BarDecoderRecognizer(Ref<BarDecoderRecognizerSettings>(this));
 }
 
 } // namespace scandor
