@@ -1,12 +1,11 @@
 #include "core-recognizer/Recognizer/Recognizers/Settings/SimNumberRecognizerSettings.h"
 
-#include "core-utils/CoreUtils/Log.h"
+#include "core-recognizer/Recognizer/Recognizers/Implementations/Tavrix/SimNumber/SimNumberRecognizer.h"
 
 namespace scandor {
 
 Ref<Recognizer> SimNumberRecognizerSettings::createRecognizer(RecognizerCreationContext&) {
-    SCANDOR_LOG(LOG_WARNING, "%s is not available in this build", recognizerTitle(type_));
-    return nullptr;
+    return new SimNumberRecognizer(Ref<SimNumberRecognizerSettings>(this));
 }
 
 } // namespace scandor
