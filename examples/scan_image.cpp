@@ -1,15 +1,27 @@
-// Reads barcodes from image files and prints one JSON line per image.
+// Reads barcodes from image files and prints JSON lines.
 //
 //   scan_image [--reader pdf417|code128|code39|zxing]
 //              [--formats aztec,qr,datamatrix,code128,code39,ean13,ean8,upca,upce,itf]
 //              [--try-harder] [--sequence] IMAGE...
+//   scan_image --recognizers pdf417,zxing,bardecoder,simnumber [--formats ...] [--sequence] IMAGE...
 //
-// pdf417 (the default) is the library's own PDF417 engine, code128 and code39
-// its own one-dimensional readers; --formats applies to zxing, --try-harder to
-// zxing and the one-dimensional readers. Each image is read as a camera frame. Without
-// --sequence every image gets a fresh reader; with it one reader sees the
-// images in order, as frames of one camera session, so the PDF417 codeword
-// votes carry over from image to image (each image still gets its line).
+// --reader runs one engine reader and prints one line per image: pdf417 (the
+// default) is the library's own PDF417 engine, code128 and code39 its own
+// one-dimensional readers; --formats applies to zxing, --try-harder to zxing
+// and the one-dimensional readers. Each image is read as a camera frame.
+//
+// --recognizers runs the recognition chain (MasterRecognizer, every result of
+// a frame returned) built from the named recognizers' settings with their
+// defaults, and prints one line per returned result:
+//   {"file", "type": result type id, "name", "valid", "values": {key: value}}
+// or {"file", "results": 0} when a frame returned none. The zxing recognizer
+// reads no format by default: name them with --formats. Each image is a still
+// image (each read on its own) unless --sequence is given.
+//
+// Without --sequence every image gets a fresh reader or chain; with it one
+// sees the images in order, as frames of one camera session, so the PDF417
+// codeword votes (and the recognizers' results) carry over from image to
+// image.
 
 #include <chrono>
 #include <cstdio>
@@ -20,6 +32,7 @@
 #include <vector>
 
 #include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -27,8 +40,16 @@
 #include "core-recognizer/BarDecoder/OneDimensional/Code128Reader.h"
 #include "core-recognizer/BarDecoder/OneDimensional/Code39Reader.h"
 #include "core-recognizer/BarDecoder/Pdf417/Pdf417Reader.h"
+#include "core-recognizer/Recognizer/MasterRecognizer.h"
+#include "core-recognizer/Recognizer/Recognizers/Settings/BarDecoderRecognizerSettings.h"
+#include "core-recognizer/Recognizer/Recognizers/Settings/Pdf417RecognizerSettings.h"
+#include "core-recognizer/Recognizer/Recognizers/Settings/SimNumberRecognizerSettings.h"
+#include "core-recognizer/Recognizer/Recognizers/Settings/ZXingRecognizerSettings.h"
 #include "core-recognizer/ZXingBarcode/ZXingBridge.h"
+#include "core-utils/CoreUtils/DeviceInfo.h"
 #include "core-utils/CoreUtils/ErrorStatus.h"
+#include "core-utils/MVToolset/ImageFrameBase.h"
+#include "core-utils/MVToolset/ImageProcessing.h"
 #include "examples/DisplayText.h"
 
 namespace {
@@ -37,6 +58,7 @@ using namespace scandor;
 
 struct Options {
     std::string reader = "pdf417";
+    std::string recognizers; // comma-separated names; set: the chain runs instead of a reader
     uint32_t formats = 0; // BarcodeType bits; 0 means every format
     bool tryHarder = false;
     bool sequence = false;
@@ -170,11 +192,41 @@ std::unique_ptr<Engine> makeEngine(const Options& options) {
     return nullptr;
 }
 
+// The recognizers --recognizers offers, by name, each with its settings.
+const struct {
+    const char* name;
+    RecognizerSettingsPtr (*make)(const Options&);
+} RECOGNIZERS[] = {
+    {"pdf417", [](const Options&) { return RecognizerSettingsPtr(new Pdf417RecognizerSettings, false); }},
+    {"zxing",
+     [](const Options& o) {
+         Ref<ZXingRecognizerSettings> settings(new ZXingRecognizerSettings, false);
+         auto wants = [&](int32_t type) { return (o.formats & (1u << type)) != 0; };
+         settings->scanAztecCode_ = wants(AZTEC);
+         settings->scanCode128_ = wants(CODE_128);
+         settings->scanCode39_ = wants(CODE_39);
+         settings->scanDataMatrixCode_ = wants(DATA_MATRIX);
+         settings->scanEAN13Code_ = wants(EAN_13);
+         settings->scanEAN8Code_ = wants(EAN_8);
+         settings->scanITFCode_ = wants(ITF);
+         settings->scanQRCode_ = wants(QR_CODE);
+         settings->scanUPCACode_ = wants(UPC_A);
+         settings->scanUPCECode_ = wants(UPC_E);
+         return RecognizerSettingsPtr(settings);
+     }},
+    {"bardecoder", [](const Options&) { return RecognizerSettingsPtr(new BarDecoderRecognizerSettings, false); }},
+    {"simnumber", [](const Options&) { return RecognizerSettingsPtr(new SimNumberRecognizerSettings, false); }},
+};
+
 int usage(const char* message) {
     if (message) std::fprintf(stderr, "scan_image: %s\n", message);
     std::fprintf(stderr, "usage: scan_image [--reader");
     for (const auto& reader : READERS) std::fprintf(stderr, " %s", reader.name);
-    std::fprintf(stderr, "] [--formats NAME,...] [--try-harder] [--sequence] IMAGE...\nformats:");
+    std::fprintf(stderr, "] [--formats NAME,...] [--try-harder] [--sequence] IMAGE...\n");
+    std::fprintf(stderr, "       scan_image --recognizers NAME,... [--formats NAME,...] [--sequence] IMAGE...\n");
+    std::fprintf(stderr, "recognizers:");
+    for (const auto& recognizer : RECOGNIZERS) std::fprintf(stderr, " %s", recognizer.name);
+    std::fprintf(stderr, "\nformats:");
     for (const auto& format : FORMATS) std::fprintf(stderr, " %s", format.name);
     std::fprintf(stderr, "\n");
     return 2;
@@ -199,9 +251,36 @@ bool parseFormats(const std::string& list, uint32_t& bits) {
     return bits != 0;
 }
 
+using JsonWriter = rapidjson::Writer<rapidjson::StringBuffer>;
+
+void writeString(JsonWriter& json, const std::string& text) {
+    const std::string shown = example::displayText(text);
+    json.String(shown.c_str(), static_cast<rapidjson::SizeType>(shown.size()));
+}
+
+void appendHex(std::string& hex, const std::vector<uint8_t>& bytes) {
+    static const char digits[] = "0123456789abcdef";
+    for (uint8_t byte : bytes) {
+        hex.push_back(digits[byte >> 4]);
+        hex.push_back(digits[byte & 0xF]);
+    }
+}
+
+// "bytes": all element bytes in lowercase hex, "elements": their types.
+void writeElements(JsonWriter& json, const std::vector<BarcodeElementPtr>& elements) {
+    std::string hex;
+    for (const BarcodeElementPtr& element : elements) appendHex(hex, element->bytes()->bytes);
+    json.Key("bytes");
+    json.String(hex.c_str(), static_cast<rapidjson::SizeType>(hex.size()));
+    json.Key("elements");
+    json.StartArray();
+    for (const BarcodeElementPtr& element : elements) json.Int(element->type());
+    json.EndArray();
+}
+
 void writeLine(const std::string& file, const Outcome& outcome, double ms) {
     rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> json(buffer);
+    JsonWriter json(buffer);
     json.StartObject();
     json.Key("file");
     json.String(file.c_str(), static_cast<rapidjson::SizeType>(file.size()));
@@ -210,27 +289,8 @@ void writeLine(const std::string& file, const Outcome& outcome, double ms) {
     json.Key("type");
     json.Int(outcome.result.type);
     json.Key("text");
-    const std::string text = example::displayText(outcome.result.text);
-    json.String(text.c_str(), static_cast<rapidjson::SizeType>(text.size()));
-
-    std::string hex;
-    std::vector<int> elements;
-    if (outcome.result.data) {
-        static const char digits[] = "0123456789abcdef";
-        for (const BarcodeElementPtr& element : outcome.result.data->elements()) {
-            elements.push_back(element->type());
-            for (uint8_t byte : element->bytes()->bytes) {
-                hex.push_back(digits[byte >> 4]);
-                hex.push_back(digits[byte & 0xF]);
-            }
-        }
-    }
-    json.Key("bytes");
-    json.String(hex.c_str(), static_cast<rapidjson::SizeType>(hex.size()));
-    json.Key("elements");
-    json.StartArray();
-    for (int type : elements) json.Int(type);
-    json.EndArray();
+    writeString(json, outcome.result.text);
+    writeElements(json, outcome.result.data ? outcome.result.data->elements() : std::vector<BarcodeElementPtr>());
     json.Key("uncertain");
     json.Bool(outcome.result.uncertain);
 
@@ -252,6 +312,185 @@ void writeLine(const std::string& file, const Outcome& outcome, double ms) {
     std::printf("%s\n", buffer.GetString());
 }
 
+// An image file as the chain sees a frame: a still image, or with
+// `camera` a focused frame of a camera session.
+class FileFrame : public ImageFrameBase {
+public:
+    FileFrame(const cv::Mat& bgr, bool camera) : ImageFrameBase(nullptr, nullptr), bgr_(bgr), camera_(camera) {
+        ErrorStatus status = STATUS_SUCCESS;
+        convertToGrayscale(bgr_, grey_, status);
+    }
+
+    cv::Size getSize() const override { return bgr_.size(); }
+    cv::Size getOriginalSize() const override { return bgr_.size(); }
+    const cv::Mat& getBgrImage() const override { return bgr_; }
+    const cv::Mat& getBgraImage() const override {
+        if (bgra_.empty()) cv::cvtColor(bgr_, bgra_, cv::COLOR_BGR2BGRA);
+        return bgra_;
+    }
+    const cv::Mat& getColorImage() const override { return bgr_; }
+    const cv::Mat& getGrayscaleImage() const override { return grey_; }
+    bool isStillImage() const override { return !camera_; }
+    bool hasNativeGrayscale() const override { return false; }
+    bool isFocused() const override { return true; }
+    bool isCameraFocused() const override { return true; }
+    bool isCameraFocusing() const override { return false; }
+    int getOrientation() const override { return 0; }
+
+private:
+    cv::Mat bgr_;
+    cv::Mat grey_;
+    mutable cv::Mat bgra_;
+    bool camera_;
+};
+
+// The name each result type is made with.
+const char* resultName(int32_t type) {
+    switch (type) {
+    case DATA_TYPE_BAR_DECODER: return "UNKNOWN BARCODE";
+    case DATA_TYPE_PDF417: return "PDF417";
+    case DATA_TYPE_USDL: return "US Driver's License";
+    case DATA_TYPE_ZXING: return "";
+    case DATA_TYPE_SIM_NUMBER: return "SimNumber";
+    case DATA_TYPE_LIBRARY_INFO: return "LibInfo";
+    default: return "";
+    }
+}
+
+bool parseRecognizers(const Options& options, std::vector<RecognizerSettingsPtr>& settings) {
+    settings.clear();
+    size_t start = 0;
+    while (start <= options.recognizers.size()) {
+        const size_t end = std::min(options.recognizers.find(',', start), options.recognizers.size());
+        const std::string name = options.recognizers.substr(start, end - start);
+        bool known = false;
+        for (const auto& recognizer : RECOGNIZERS) {
+            if (name == recognizer.name) {
+                settings.push_back(recognizer.make(options));
+                known = true;
+            }
+        }
+        if (!known) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+void writeValue(JsonWriter& json, const RecognitionValue& value) {
+    switch (value.type()) {
+    case VALUE_NULL: json.Null(); break;
+    case VALUE_BOOL: json.Bool(*value.asBool()); break;
+    case VALUE_INT: json.Int(*value.asInt()); break;
+    case VALUE_STRING: writeString(json, *value.asString()); break;
+    case VALUE_BARCODE_DATA:
+        json.StartObject();
+        writeElements(json, *value.asBarcodeElements());
+        json.EndObject();
+        break;
+    case VALUE_QUADRANGLE: {
+        const Quadrangle& q = *value.asQuadrangle();
+        json.StartArray();
+        for (const cv::Point& p : {q.upperLeft, q.upperRight, q.lowerLeft, q.lowerRight}) {
+            json.StartArray();
+            json.Int(p.x);
+            json.Int(p.y);
+            json.EndArray();
+        }
+        json.EndArray();
+        break;
+    }
+    case VALUE_BYTE_ARRAY: {
+        std::string hex;
+        appendHex(hex, *value.asByteArray());
+        json.StartObject();
+        json.Key("bytes");
+        json.String(hex.c_str(), static_cast<rapidjson::SizeType>(hex.size()));
+        json.EndObject();
+        break;
+    }
+    default: writeString(json, value.toString()); break;
+    }
+}
+
+void printResults(const std::string& file, const std::vector<RecognitionDataPtr>& results, const char* error) {
+    auto start = [&](rapidjson::StringBuffer& buffer, JsonWriter& json) {
+        buffer.Clear();
+        json.Reset(buffer);
+        json.StartObject();
+        json.Key("file");
+        json.String(file.c_str(), static_cast<rapidjson::SizeType>(file.size()));
+    };
+    rapidjson::StringBuffer buffer;
+    JsonWriter json(buffer);
+    if (results.empty()) {
+        start(buffer, json);
+        json.Key("results");
+        json.Int(0);
+        if (error != nullptr) {
+            json.Key("error");
+            json.String(error);
+        }
+        json.EndObject();
+        std::printf("%s\n", buffer.GetString());
+        return;
+    }
+    for (const RecognitionDataPtr& result : results) {
+        start(buffer, json);
+        json.Key("type");
+        json.Int(result->type_);
+        json.Key("name");
+        json.String(resultName(result->type_));
+        json.Key("valid");
+        json.Bool(result->valid_);
+        json.Key("values");
+        json.StartObject();
+        for (const auto& [key, value] : result->values()) {
+            writeString(json, key.str());
+            writeValue(json, value);
+        }
+        json.EndObject();
+        json.EndObject();
+        std::printf("%s\n", buffer.GetString());
+    }
+}
+
+std::unique_ptr<MasterRecognizer> makeChain(const Options& options) {
+    std::vector<RecognizerSettingsPtr> settings;
+    if (!parseRecognizers(options, settings)) return nullptr;
+    ErrorStatus status = STATUS_SUCCESS;
+    // Every recognizer's reading of a frame, not only the first valid one.
+    auto chain = std::make_unique<MasterRecognizer>(nullptr, DeviceInfo(), settings, true, status);
+    return status == STATUS_SUCCESS ? std::move(chain) : nullptr;
+}
+
+int runRecognizers(const Options& options) {
+    std::unique_ptr<MasterRecognizer> chain = makeChain(options);
+    if (!chain) return usage("unknown or repeated recognizer in --recognizers");
+    for (const std::string& file : options.images) {
+        if (!options.sequence) chain = makeChain(options);
+        cv::Mat bgr;
+        std::error_code ignored;
+        const char* error = nullptr;
+        if (!std::filesystem::is_regular_file(file, ignored)) {
+            error = "file not found";
+        } else {
+            try {
+                bgr = cv::imread(file, cv::IMREAD_COLOR);
+            } catch (...) {
+                bgr.release();
+            }
+            if (bgr.empty()) error = "not an image";
+        }
+        if (error != nullptr) {
+            printResults(file, {}, error);
+            continue;
+        }
+        const FileFrame frame(bgr, options.sequence);
+        printResults(file, chain->recognize(frame, nullptr), nullptr);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -260,6 +499,8 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "--reader" && i + 1 < argc) {
             options.reader = argv[++i];
+        } else if (arg == "--recognizers" && i + 1 < argc) {
+            options.recognizers = argv[++i];
         } else if (arg == "--formats" && i + 1 < argc) {
             if (!parseFormats(argv[++i], options.formats)) return usage("unknown format in --formats");
         } else if (arg == "--try-harder") {
@@ -275,6 +516,7 @@ int main(int argc, char** argv) {
         }
     }
     if (options.images.empty()) return usage("no image given");
+    if (!options.recognizers.empty()) return runRecognizers(options);
     std::unique_ptr<Engine> engine = makeEngine(options);
     if (!engine) return usage(("unknown reader " + options.reader).c_str());
 
