@@ -126,6 +126,19 @@ TEST(DecoderCallbackAdapter, DetectionImageOnlyWhenWanted) {
     EXPECT_EQ(callback.calls[0].orientation, 1);
 }
 
+// One reader run through an adapter: what the callback heard and what the reader gave.
+struct ReaderRun {
+    RecordingRecognitionCallback callback;
+    BarcodeResult result;
+    int status = -1;
+};
+
+void readPdf417(const cv::Mat& image, ReaderRun& run) {
+    DecoderCallbackAdapter adapter(run.callback);
+    Pdf417Reader reader(30);
+    reader.recognize(image, run.result, run.status, adapter, true);
+}
+
 // The events the readers cause, in their order, through the adapter.
 TEST(DecoderCallbackAdapter, ReaderRunsReachTheCallbackInOrder) {
     const cv::Mat symbol = test::drawSymbol(test::ZINT_PDF417, "Adapter test 0123456789", {"--cols=3"}, 3.0, 4);
@@ -134,81 +147,64 @@ TEST(DecoderCallbackAdapter, ReaderRunsReachTheCallbackInOrder) {
 
     {
         SCOPED_TRACE("PDF417 located");
-        RecordingRecognitionCallback callback;
-        DecoderCallbackAdapter adapter(callback);
-        Pdf417Reader reader(30);
-        BarcodeResult result;
-        int status = -1;
-        reader.recognize(frame, result, status, adapter, true);
-        EXPECT_EQ(status, STATUS_SUCCESS);
-        EXPECT_EQ(callback.names(), (std::vector<std::string>{"onDetectionStarted", "getCoordinateTransform",
-                                                              "onDetectionFinished", "onRecognitionStarted"}));
-        const QuadDetectorResult* q = quad(callback);
+        ReaderRun r;
+        readPdf417(frame, r);
+        EXPECT_EQ(r.status, STATUS_SUCCESS);
+        EXPECT_EQ(r.callback.names(), (std::vector<std::string>{"onDetectionStarted", "getCoordinateTransform",
+                                                                "onDetectionFinished", "onRecognitionStarted"}));
+        const QuadDetectorResult* q = quad(r.callback);
         ASSERT_NE(q, nullptr);
         EXPECT_EQ(q->detectionCode_, 2);
         EXPECT_EQ(q->detectionStatus_, 1);
-        EXPECT_EQ(q->firstQuadrangle_.upperLeft, result.location[0]);
-        EXPECT_EQ(q->firstQuadrangle_.lowerRight, result.location[3]);
-        EXPECT_FALSE(callback.detectionFailed_);
+        EXPECT_EQ(q->firstQuadrangle_.upperLeft, r.result.location[0]);
+        EXPECT_EQ(q->firstQuadrangle_.lowerRight, r.result.location[3]);
+        EXPECT_FALSE(r.callback.detectionFailed_);
     }
     {
         SCOPED_TRACE("PDF417 refused");
-        RecordingRecognitionCallback callback;
-        callback.detectionAnswer = false;
-        DecoderCallbackAdapter adapter(callback);
-        Pdf417Reader reader(30);
-        BarcodeResult result;
-        int status = -1;
-        reader.recognize(frame, result, status, adapter, true);
-        EXPECT_EQ(status, STATUS_SUCCESS);
-        EXPECT_TRUE(result.text.empty());
-        EXPECT_EQ(result.location.size(), 4u);
+        ReaderRun r;
+        r.callback.detectionAnswer = false;
+        readPdf417(frame, r);
+        EXPECT_EQ(r.status, STATUS_SUCCESS);
+        EXPECT_TRUE(r.result.text.empty());
+        EXPECT_EQ(r.result.location.size(), 4u);
     }
     {
         SCOPED_TRACE("PDF417 nothing there");
-        RecordingRecognitionCallback callback;
-        DecoderCallbackAdapter adapter(callback);
-        Pdf417Reader reader(30);
-        BarcodeResult result;
-        int status = -1;
-        reader.recognize(cv::Mat(240, 320, CV_8UC1, cv::Scalar::all(200)), result, status, adapter, true);
-        EXPECT_EQ(status, ERROR_STATUS_FAIL);
-        const PointsDetectorResult* p = points(callback);
+        ReaderRun r;
+        readPdf417(cv::Mat(240, 320, CV_8UC1, cv::Scalar::all(200)), r);
+        EXPECT_EQ(r.status, ERROR_STATUS_FAIL);
+        const PointsDetectorResult* p = points(r.callback);
         ASSERT_NE(p, nullptr);
         EXPECT_TRUE(p->points_.empty());
         EXPECT_EQ(p->detectionCode_, 0);
         EXPECT_EQ(p->detectionStatus_, 2);
-        EXPECT_TRUE(callback.detectionFailed_);
-        EXPECT_EQ(callback.names().back(), "onRecognitionStarted");
+        EXPECT_TRUE(r.callback.detectionFailed_);
+        EXPECT_EQ(r.callback.names().back(), "onRecognitionStarted");
     }
     {
         SCOPED_TRACE("PDF417 with a detection image");
-        RecordingRecognitionCallback callback;
-        callback.wantsDetectionImage_ = true;
-        callback.frameImage_ = cv::Mat(frame.size(), CV_8UC3, cv::Scalar::all(255));
-        DecoderCallbackAdapter adapter(callback);
-        Pdf417Reader reader(30);
-        BarcodeResult result;
-        int status = -1;
-        reader.recognize(frame, result, status, adapter, true);
-        ASSERT_GE(callback.count("onDetectionImage"), 1u);
-        EXPECT_EQ(callback.last("onDetectionImage")->orientation, 1);
+        ReaderRun r;
+        r.callback.wantsDetectionImage_ = true;
+        const cv::Mat white(frame.size(), CV_8UC3, cv::Scalar::all(255));
+        r.callback.frameImage_ = white.clone();
+        readPdf417(frame, r);
+        ASSERT_GE(r.callback.count("onDetectionImage"), 1u);
+        EXPECT_EQ(r.callback.last("onDetectionImage")->orientation, 1);
         // The reader drew its marks into the frame copy.
-        EXPECT_LT(cv::sum(callback.frameImage_)[2], cv::sum(cv::Mat(frame.size(), CV_8UC3, cv::Scalar::all(255)))[2]);
+        EXPECT_GT(cv::norm(r.callback.frameImage_, white, cv::NORM_L1), 0.0);
     }
     {
         SCOPED_TRACE("Code 128 patterns: points, not a quadrangle");
         const cv::Mat code = test::placeOnCanvas(test::drawSymbol(test::ZINT_CODE128, "ADAPTER-128", {}, 3.0, 10),
                                                  cv::Size(640, 240));
-        RecordingRecognitionCallback callback;
-        DecoderCallbackAdapter adapter(callback);
+        ReaderRun r;
+        DecoderCallbackAdapter adapter(r.callback);
         Code128Reader reader(30);
-        BarcodeResult result;
-        int status = -1;
-        reader.recognize(code, result, status, adapter);
-        EXPECT_EQ(status, STATUS_SUCCESS);
-        EXPECT_EQ(result.text, "ADAPTER-128");
-        const PointsDetectorResult* p = points(callback);
+        reader.recognize(code, r.result, r.status, adapter);
+        EXPECT_EQ(r.status, STATUS_SUCCESS);
+        EXPECT_EQ(r.result.text, "ADAPTER-128");
+        const PointsDetectorResult* p = points(r.callback);
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(p->points_.size(), 2u);
         EXPECT_EQ(p->detectionStatus_, 1);

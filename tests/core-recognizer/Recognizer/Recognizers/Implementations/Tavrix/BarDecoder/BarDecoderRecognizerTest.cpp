@@ -8,6 +8,7 @@
 
 #include "core-recognizer/Recognizer/RecognitionContext.h"
 #include "core-recognizer/Recognizer/Recognizers/Data/ResultKeys.h"
+#include "support/RecognizerDriver.h"
 #include "support/RecordingRecognitionCallback.h"
 #include "support/Symbols.h"
 #include "support/TestFrame.h"
@@ -17,6 +18,7 @@ namespace {
 
 using test::RecordingRecognitionCallback;
 using test::TestFrame;
+using test::elementBytes;
 
 cv::Mat code39(const std::string& text) {
     return test::placeOnCanvas(test::drawSymbol(test::ZINT_CODE39, text, {}, 3, 10), cv::Size(720, 240));
@@ -26,48 +28,28 @@ cv::Mat code128(const std::string& text) {
     return test::placeOnCanvas(test::drawSymbol(test::ZINT_CODE128, text, {}, 3, 10), cv::Size(720, 240));
 }
 
-std::string elementText(const RecognitionData& data, ResultKey key) {
-    const RecognitionValue* value = data.find(key);
-    if (value == nullptr || value->asBarcodeElements() == nullptr) return "(none)";
-    std::string bytes;
-    for (const BarcodeElementPtr& element : *value->asBarcodeElements())
-        bytes.append(element->bytes()->bytes.begin(), element->bytes()->bytes.end());
-    return bytes;
-}
-
 class BarDecoderRecognizerTest : public ::testing::Test {
 protected:
     BarDecoderRecognizerTest() : settings(new BarDecoderRecognizerSettings, false) {}
 
-    const RecognitionData& result() { return *recognizer->result(); }
+    const RecognitionData& result() { return driver.result(); }
 
     // `earlier`: results of recognizers before this one in the frame.
     bool run(const cv::Mat& image, const std::vector<RecognitionDataPtr>& earlier = {}) {
-        if (!recognizer) {
-            RecognizerCreationContext creation;
-            recognizer = settings->createRecognizer(creation);
-        }
+        if (!recognizer) driver.make(settings);
         TestFrame frame(image);
-        context.frame_ = &frame;
-        context.callback_ = &callback;
-        context.clear();
-        context.results_ = earlier;
-        callback.clear();
-        const bool valid = recognizer->recognize(context);
-        context.frame_ = nullptr;
-        return valid;
+        return driver.run(frame, earlier);
     }
 
     Ref<BarDecoderRecognizerSettings> settings;
-    RecognizerPtr recognizer;
-    RecognitionContext context;
-    RecordingRecognitionCallback callback;
+    test::RecognizerDriver driver;
+    RecognizerPtr& recognizer = driver.recognizer;
+    RecordingRecognitionCallback& callback = driver.callback;
 };
 
 TEST_F(BarDecoderRecognizerTest, ResultAndTryHarderFromTheSettings) {
     settings->tryHarder_ = true;
-    RecognizerCreationContext creation;
-    recognizer = settings->createRecognizer(creation);
+    driver.make(settings);
     ASSERT_TRUE(recognizer);
     const auto& made = static_cast<const BarDecoderRecognizer&>(*recognizer);
     EXPECT_TRUE(made.code39Reader().tryHarder());
@@ -85,7 +67,7 @@ TEST_F(BarDecoderRecognizerTest, Code128ReadAndItsKeys) {
     EXPECT_FALSE(result().empty_);
     EXPECT_EQ(result().getString(KEY_PAYMENT_DATA_TYPE), "Code 128");
     EXPECT_EQ(result().getString(KEY_BARCODE_DATA), "Custom 1D 128");
-    EXPECT_EQ(elementText(result(), KEY_RAW_BARCODE_DATA), "Custom 1D 128");
+    EXPECT_EQ(elementBytes(result(), KEY_RAW_BARCODE_DATA), "Custom 1D 128");
     EXPECT_FALSE(result().getBool(KEY_UNCERTAIN, true));
     EXPECT_FALSE(result().containsKey(KEY_BARCODE_EXTENDED_DATA));
     // Both passes ran; the callback heard the finished result once.
@@ -110,8 +92,8 @@ TEST_F(BarDecoderRecognizerTest, Code39ReadsGetTheirFullAsciiText) {
         ASSERT_TRUE(run(code39(c.text)));
         EXPECT_EQ(result().getString(KEY_PAYMENT_DATA_TYPE), "Code 39");
         EXPECT_EQ(result().getString(KEY_BARCODE_DATA), c.text);
-        EXPECT_EQ(elementText(result(), KEY_RAW_BARCODE_DATA), c.text);
-        EXPECT_EQ(elementText(result(), KEY_RAW_BARCODE_EXTENDED_DATA), c.extended);
+        EXPECT_EQ(elementBytes(result(), KEY_RAW_BARCODE_DATA), c.text);
+        EXPECT_EQ(elementBytes(result(), KEY_RAW_BARCODE_EXTENDED_DATA), c.extended);
         if (c.extended == "(none)") {
             EXPECT_FALSE(result().containsKey(KEY_BARCODE_EXTENDED_DATA));
         } else {
@@ -129,9 +111,9 @@ TEST_F(BarDecoderRecognizerTest, BothSymbolsInOneFrame) {
     ASSERT_TRUE(run(frame));
     EXPECT_EQ(result().getString(KEY_PAYMENT_DATA_TYPE), "Code 128");
     EXPECT_EQ(result().getString(KEY_BARCODE_DATA), "ONE TWO 128");
-    EXPECT_EQ(elementText(result(), KEY_RAW_BARCODE_DATA), "ONE TWO 128");
+    EXPECT_EQ(elementBytes(result(), KEY_RAW_BARCODE_DATA), "ONE TWO 128");
     EXPECT_EQ(result().getString(KEY_BARCODE_EXTENDED_DATA), "abc");
-    EXPECT_EQ(elementText(result(), KEY_RAW_BARCODE_EXTENDED_DATA), "abc");
+    EXPECT_EQ(elementBytes(result(), KEY_RAW_BARCODE_EXTENDED_DATA), "abc");
 }
 
 TEST_F(BarDecoderRecognizerTest, SwitchesAndAnEarlierCode39ResultChooseThePasses) {
@@ -184,13 +166,8 @@ TEST_F(BarDecoderRecognizerTest, InverseScanningRetriesAFailedPassInverted) {
 TEST_F(BarDecoderRecognizerTest, DeclinedDecodingWritesNothing) {
     settings->inverseScanning_ = true;
     settings->scanCode39_ = false;
-    RecognizerCreationContext creation;
-    recognizer = settings->createRecognizer(creation);
-    TestFrame frame(code128("DECLINED"));
-    context.frame_ = &frame;
-    context.callback_ = &callback;
     callback.detectionAnswer = false;
-    EXPECT_FALSE(recognizer->recognize(context));
+    EXPECT_FALSE(run(code128("DECLINED")));
     EXPECT_EQ(callback.count("onDetectionStarted"), 1u);
     ASSERT_NE(callback.last("onDetectionFinished"), nullptr);
     EXPECT_EQ(callback.last("onDetectionFinished")->detection->detectionStatus_, DETECTION_STATUS_FOUND);

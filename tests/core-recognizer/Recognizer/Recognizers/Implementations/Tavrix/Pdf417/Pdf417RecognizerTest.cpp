@@ -12,6 +12,7 @@
 #include "core-recognizer/Recognizer/Recognizers/Detection/QuadDetectorResult.h"
 #include "support/FrameCorpus.h"
 #include "support/LogCapture.h"
+#include "support/RecognizerDriver.h"
 #include "support/RecordingRecognitionCallback.h"
 #include "support/Symbols.h"
 #include "support/TestFrame.h"
@@ -22,6 +23,7 @@ namespace {
 using test::LogCapture;
 using test::RecordingRecognitionCallback;
 using test::TestFrame;
+using test::elementBytes;
 
 const std::string kPayload = "PDF417 recognizer 0123456789 abcdefgh";
 constexpr double kModule = 3.0;
@@ -40,50 +42,28 @@ cv::Mat blankFrame() {
     return cv::Mat(480, 640, CV_8UC1, cv::Scalar::all(255));
 }
 
-std::string elementBytes(const RecognitionData& data, ResultKey key) {
-    const RecognitionValue* value = data.find(key);
-    if (value == nullptr || value->asBarcodeElements() == nullptr) return "(none)";
-    std::string bytes;
-    for (const BarcodeElementPtr& element : *value->asBarcodeElements())
-        bytes.append(element->bytes()->bytes.begin(), element->bytes()->bytes.end());
-    return bytes;
-}
-
-// One recognizer driven over frames with a context of its own, as the chain
-// would drive it.
 class Pdf417RecognizerTest : public ::testing::Test {
 protected:
     Pdf417RecognizerTest() : settings(new Pdf417RecognizerSettings, false) {}
 
-    void make() {
-        RecognizerCreationContext creation;
-        recognizer = settings->createRecognizer(creation);
-        ASSERT_TRUE(recognizer);
-    }
-
+    void make() { driver.make(settings); }
     Pdf417Recognizer& pdf() { return static_cast<Pdf417Recognizer&>(*recognizer); }
-    const RecognitionData& result() { return *recognizer->result(); }
+    const RecognitionData& result() { return driver.result(); }
 
     bool run(const ImageFrameBase& frame) {
         if (!recognizer) make();
-        context.frame_ = &frame;
-        context.callback_ = &callback;
-        context.clear();
-        const bool valid = recognizer->recognize(context);
-        context.frame_ = nullptr;
-        return valid;
+        return driver.run(frame);
     }
-
     bool run(const cv::Mat& image, bool still = true) {
-        TestFrame frame(image);
-        frame.setStillImage(still);
-        return run(frame);
+        if (!recognizer) make();
+        return driver.run(image, still);
     }
 
     Ref<Pdf417RecognizerSettings> settings;
-    RecognizerPtr recognizer;
-    RecognitionContext context;
-    RecordingRecognitionCallback callback;
+    test::RecognizerDriver driver;
+    RecognizerPtr& recognizer = driver.recognizer;
+    RecognitionContext& context = driver.context;
+    RecordingRecognitionCallback& callback = driver.callback;
 };
 
 TEST_F(Pdf417RecognizerTest, SettingsMakeARecognizerThatHoldsThem) {

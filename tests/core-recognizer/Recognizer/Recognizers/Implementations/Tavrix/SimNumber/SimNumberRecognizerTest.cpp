@@ -6,20 +6,18 @@
 #include <gtest/gtest.h>
 #include <opencv2/core.hpp>
 
-#include "core-recognizer/Recognizer/RecognitionContext.h"
 #include "core-recognizer/Recognizer/Recognizers/Data/ResultKeys.h"
 #include "core-utils/CoreUtils/Log.h"
 #include "support/LogCapture.h"
+#include "support/RecognizerDriver.h"
 #include "support/RecordingRecognitionCallback.h"
 #include "support/Symbols.h"
-#include "support/TestFrame.h"
 
 namespace scandor {
 namespace {
 
 using test::LogCapture;
 using test::RecordingRecognitionCallback;
-using test::TestFrame;
 
 // ICCIDs with a right Luhn digit, and one with a wrong one.
 const std::string kIccid20 = "89014103211118510720";
@@ -60,28 +58,13 @@ cv::Mat frameOf(int zintType, const std::string& text) {
 
 class SimNumberRecognizerTest : public ::testing::Test {
 protected:
-    SimNumberRecognizerTest() : settings(new SimNumberRecognizerSettings, false) {
-        RecognizerCreationContext creation;
-        recognizer = settings->createRecognizer(creation);
-    }
+    SimNumberRecognizerTest() : driver(RecognizerSettingsPtr(new SimNumberRecognizerSettings, false)) {}
 
-    const RecognitionData& result() { return *recognizer->result(); }
+    const RecognitionData& result() { return driver.result(); }
+    bool run(const cv::Mat& image) { return driver.run(image); }
 
-    bool run(const cv::Mat& image) {
-        TestFrame frame(image);
-        context.frame_ = &frame;
-        context.callback_ = &callback;
-        context.clear();
-        callback.clear();
-        const bool valid = recognizer->recognize(context);
-        context.frame_ = nullptr;
-        return valid;
-    }
-
-    Ref<SimNumberRecognizerSettings> settings;
-    RecognizerPtr recognizer;
-    RecognitionContext context;
-    RecordingRecognitionCallback callback;
+    test::RecognizerDriver driver;
+    RecordingRecognitionCallback& callback = driver.callback;
 };
 
 TEST_F(SimNumberRecognizerTest, NewResult) {
@@ -149,10 +132,7 @@ TEST_F(SimNumberRecognizerTest, AWrongCheckDigitEmptiesTheResultAndTheNumberIsNe
 // status 0 and no text: neither Code 39 nor the library is tried.
 TEST_F(SimNumberRecognizerTest, DeclinedCode128EndsTheSearch) {
     callback.detectionAnswer = false;
-    TestFrame frame(frameOf(test::ZINT_CODE128, kIccid20));
-    context.frame_ = &frame;
-    context.callback_ = &callback;
-    EXPECT_FALSE(recognizer->recognize(context));
+    EXPECT_FALSE(run(frameOf(test::ZINT_CODE128, kIccid20)));
     EXPECT_EQ(callback.count("onDetectionStarted"), 1u);
     EXPECT_EQ(callback.names().back(), "onRecognitionFinished");
     EXPECT_EQ(result().values().size(), 1u);

@@ -6,19 +6,17 @@
 #include <gtest/gtest.h>
 #include <opencv2/core.hpp>
 
-#include "core-recognizer/Recognizer/RecognitionContext.h"
 #include "core-recognizer/Recognizer/Recognizers/Data/ResultKeys.h"
 #include "core-recognizer/Recognizer/Recognizers/Detection/PointsDetectorResult.h"
 #include "core-recognizer/Recognizer/Recognizers/Implementations/Tavrix/ZXing/BarcodeValues.h"
-#include "support/RecordingRecognitionCallback.h"
+#include "support/RecognizerDriver.h"
 #include "support/Symbols.h"
-#include "support/TestFrame.h"
 
 namespace scandor {
 namespace {
 
-using test::RecordingRecognitionCallback;
-using test::TestFrame;
+using test::RecognizerDriver;
+using test::elementBytes;
 
 // The ten format switches in the settings' order.
 bool ZXingRecognizerSettings::*const kSwitches[10] = {
@@ -55,46 +53,13 @@ cv::Mat frameOf(const Symbol& s) {
     return test::placeOnCanvas(test::drawSymbol(s.zintType, s.data, {}, s.moduleSize, 10), cv::Size(800, 300));
 }
 
-struct Pass {
-    RecognitionContext context;
-    RecordingRecognitionCallback callback;
-    bool valid = false;
-};
-
-bool run(Recognizer& recognizer, const ImageFrameBase& frame, Pass& r) {
-    r.context.frame_ = &frame;
-    r.context.callback_ = &r.callback;
-    r.context.clear();
-    r.valid = recognizer.recognize(r.context);
-    return r.valid;
-}
-
-bool run(Recognizer& recognizer, const cv::Mat& image, Pass& r) {
-    TestFrame frame(image);
-    return run(recognizer, frame, r);
-}
-
-RecognizerPtr make(const Ref<ZXingRecognizerSettings>& settings) {
-    RecognizerCreationContext creation;
-    return settings->createRecognizer(creation);
-}
-
-std::string elementText(const RecognitionData& data, ResultKey key) {
-    const RecognitionValue* value = data.find(key);
-    if (value == nullptr || value->asBarcodeElements() == nullptr) return "(none)";
-    std::string bytes;
-    for (const BarcodeElementPtr& element : *value->asBarcodeElements())
-        bytes.append(element->bytes()->bytes.begin(), element->bytes()->bytes.end());
-    return bytes;
-}
-
 TEST(ZXingRecognizer, NewResultHasAnEmptyName) {
     Ref<ZXingRecognizerSettings> settings(new ZXingRecognizerSettings, false);
-    const RecognizerPtr recognizer = make(settings);
-    ASSERT_TRUE(recognizer);
-    EXPECT_EQ(recognizer->result()->type_, DATA_TYPE_ZXING);
-    EXPECT_EQ(recognizer->result()->values().size(), 1u);
-    EXPECT_EQ(recognizer->result()->getString(KEY_PAYMENT_DATA_TYPE), "");
+    RecognizerDriver driver(settings);
+    ASSERT_TRUE(driver.recognizer);
+    EXPECT_EQ(driver.result().type_, DATA_TYPE_ZXING);
+    EXPECT_EQ(driver.result().values().size(), 1u);
+    EXPECT_EQ(driver.result().getString(KEY_PAYMENT_DATA_TYPE), "");
 }
 
 TEST(ZXingRecognizer, TypeNames) {
@@ -117,16 +82,15 @@ TEST(ZXingRecognizer, EachSwitchAloneReadsItsOwnFormat) {
         (*settings).*kSwitches[on] = true;
         for (int shown = 0; shown < 10; ++shown) {
             SCOPED_TRACE(std::string(kSymbols[on].name) + " switch, " + kSymbols[shown].name + " symbol");
-            const RecognizerPtr recognizer = make(settings);
-            Pass r;
-            const bool read = run(*recognizer, frames[shown], r);
+            RecognizerDriver driver(settings);
+            const bool read = driver.run(frames[shown]);
             const bool upcAsEan = on == 4 && shown == 8;
             EXPECT_EQ(read, on == shown || upcAsEan);
-            const RecognitionData& result = *recognizer->result();
+            const RecognitionData& result = driver.result();
             if (on == shown) {
                 EXPECT_EQ(result.getString(KEY_PAYMENT_DATA_TYPE), kSymbols[shown].name);
                 EXPECT_EQ(result.getString(KEY_BARCODE_DATA), kSymbols[shown].text);
-                EXPECT_EQ(elementText(result, KEY_RAW_BARCODE_DATA), kSymbols[shown].text);
+                EXPECT_EQ(elementBytes(result, KEY_RAW_BARCODE_DATA), kSymbols[shown].text);
                 EXPECT_FALSE(result.getBool(KEY_UNCERTAIN, true));
                 EXPECT_FALSE(result.containsKey(KEY_BARCODE_LOCATION));
             } else if (upcAsEan) {
@@ -141,85 +105,79 @@ TEST(ZXingRecognizer, EachSwitchAloneReadsItsOwnFormat) {
 
 TEST(ZXingRecognizer, AllSwitchesOffReadsNothingNotEvenAPdf417) {
     Ref<ZXingRecognizerSettings> settings(new ZXingRecognizerSettings, false);
-    const RecognizerPtr recognizer = make(settings);
+    RecognizerDriver driver(settings);
     const cv::Mat pdf417 = test::placeOnCanvas(test::drawSymbol(test::ZINT_PDF417, "PDF417", {}, 3, 10),
                                                cv::Size(800, 300));
     for (const cv::Mat& image : {pdf417, frameOf(kSymbols[7])}) {
-        Pass r;
-        EXPECT_FALSE(run(*recognizer, image, r));
-        EXPECT_EQ(r.callback.names(),
+        EXPECT_FALSE(driver.run(image));
+        EXPECT_EQ(driver.callback.names(),
                   (std::vector<std::string>{"onDetectionStarted", "getCoordinateTransform", "onDetectionFinished",
                                             "onRecognitionStarted", "onRecognitionFinished"}));
-        EXPECT_EQ(r.callback.last("onDetectionFinished")->detection->detectionStatus_, DETECTION_STATUS_NOT_FOUND);
-        EXPECT_EQ(recognizer->result()->values().size(), 1u);
-        EXPECT_TRUE(recognizer->result()->empty_);
-        ASSERT_EQ(r.context.results_.size(), 1u);
+        EXPECT_EQ(driver.callback.last("onDetectionFinished")->detection->detectionStatus_,
+                  DETECTION_STATUS_NOT_FOUND);
+        EXPECT_EQ(driver.result().values().size(), 1u);
+        EXPECT_TRUE(driver.result().empty_);
+        ASSERT_EQ(driver.context.results_.size(), 1u);
     }
 }
 
 TEST(ZXingRecognizer, AQrReadReportsItsCornersAsPointsAndWritesNoLocation) {
     Ref<ZXingRecognizerSettings> settings(new ZXingRecognizerSettings, false);
     settings->scanQRCode_ = true;
-    const RecognizerPtr recognizer = make(settings);
-    Pass r;
-    ASSERT_TRUE(run(*recognizer, frameOf(kSymbols[7]), r));
-    EXPECT_EQ(r.callback.names(),
+    RecognizerDriver driver(settings);
+    ASSERT_TRUE(driver.run(frameOf(kSymbols[7])));
+    EXPECT_EQ(driver.callback.names(),
               (std::vector<std::string>{"onDetectionStarted", "getCoordinateTransform", "onDetectionFinished",
                                         "onRecognitionStarted", "onRecognitionFinished"}));
-    const DetectorResult& detection = *r.callback.last("onDetectionFinished")->detection;
+    const DetectorResult& detection = *driver.callback.last("onDetectionFinished")->detection;
     ASSERT_EQ(detection.type_, DETECTOR_RESULT_POINTS);
     EXPECT_EQ(static_cast<const PointsDetectorResult&>(detection).points_.size(), 4u);
     EXPECT_EQ(detection.imageWidth_, 800);
     EXPECT_EQ(detection.imageHeight_, 300);
-    const RecognitionData& result = *recognizer->result();
+    const RecognitionData& result = driver.result();
     EXPECT_TRUE(result.valid_);
     EXPECT_FALSE(result.empty_);
     EXPECT_EQ(result.getString(KEY_PAYMENT_DATA_TYPE), "QR code");
     EXPECT_FALSE(result.containsKey(KEY_BARCODE_LOCATION));
-    EXPECT_EQ(r.callback.last("onRecognitionFinished")->data->getString(KEY_BARCODE_DATA), "QR recognizer");
+    EXPECT_EQ(driver.callback.last("onRecognitionFinished")->data->getString(KEY_BARCODE_DATA), "QR recognizer");
 }
 
 // The switches are taken when the recognizer is made.
 TEST(ZXingRecognizer, LaterSwitchChangesReachOnlyANewRecognizer) {
     Ref<ZXingRecognizerSettings> settings(new ZXingRecognizerSettings, false);
-    const RecognizerPtr before = make(settings);
+    RecognizerDriver driver(settings);
     settings->scanQRCode_ = true;
     settings->slowThoroughScan_ = false;
-    Pass r;
-    EXPECT_FALSE(run(*before, frameOf(kSymbols[7]), r));
-    const RecognizerPtr after = make(settings);
-    const ZXingRecognizer& made = static_cast<const ZXingRecognizer&>(*after);
-    EXPECT_EQ(made.hints().hints(), 1u << QR_CODE);
-    EXPECT_TRUE(run(*after, frameOf(kSymbols[7]), r));
+    EXPECT_FALSE(driver.run(frameOf(kSymbols[7])));
+    driver.make(settings);
+    EXPECT_EQ(static_cast<const ZXingRecognizer&>(*driver.recognizer).hints().hints(), 1u << QR_CODE);
+    EXPECT_TRUE(driver.run(frameOf(kSymbols[7])));
 }
 
 TEST(ZXingRecognizer, InvertedSymbolsNeedInverseScanningAndTheSecondReadCountsAlone) {
     Ref<ZXingRecognizerSettings> settings(new ZXingRecognizerSettings, false);
     settings->scanQRCode_ = true;
-    const RecognizerPtr recognizer = make(settings);
+    RecognizerDriver driver(settings);
     cv::Mat inverted;
     cv::bitwise_not(frameOf(kSymbols[7]), inverted);
 
-    Pass r;
-    EXPECT_FALSE(run(*recognizer, inverted, r));
-    EXPECT_EQ(r.callback.count("onDetectionStarted"), 1u);
+    EXPECT_FALSE(driver.run(inverted));
+    EXPECT_EQ(driver.callback.count("onDetectionStarted"), 1u);
 
     settings->inverseScanning_ = true; // read on every frame
-    Pass again;
-    ASSERT_TRUE(run(*recognizer, inverted, again));
-    EXPECT_EQ(recognizer->result()->getString(KEY_BARCODE_DATA), "QR recognizer");
+    ASSERT_TRUE(driver.run(inverted));
+    EXPECT_EQ(driver.result().getString(KEY_BARCODE_DATA), "QR recognizer");
     // Two detections; the second alone found the symbol.
-    EXPECT_EQ(again.callback.names(),
+    EXPECT_EQ(driver.callback.names(),
               (std::vector<std::string>{"onDetectionStarted", "getCoordinateTransform", "onDetectionFinished",
                                         "onDetectionStarted", "getCoordinateTransform", "onDetectionFinished",
                                         "onRecognitionStarted", "onRecognitionFinished"}));
-    EXPECT_EQ(again.callback.calls[2].detection->detectionStatus_, DETECTION_STATUS_NOT_FOUND);
-    EXPECT_EQ(again.callback.calls[5].detection->detectionStatus_, DETECTION_STATUS_FOUND);
+    EXPECT_EQ(driver.callback.calls[2].detection->detectionStatus_, DETECTION_STATUS_NOT_FOUND);
+    EXPECT_EQ(driver.callback.calls[5].detection->detectionStatus_, DETECTION_STATUS_FOUND);
 
     // A symbol read at once gets no second run.
-    Pass plain;
-    ASSERT_TRUE(run(*recognizer, frameOf(kSymbols[7]), plain));
-    EXPECT_EQ(plain.callback.count("onDetectionStarted"), 1u);
+    ASSERT_TRUE(driver.run(frameOf(kSymbols[7])));
+    EXPECT_EQ(driver.callback.count("onDetectionStarted"), 1u);
 }
 
 TEST(ZXingRecognizer, Code39ReadsGetTheirFullAsciiText) {
@@ -227,51 +185,48 @@ TEST(ZXingRecognizer, Code39ReadsGetTheirFullAsciiText) {
     settings->scanCode39_ = true;
     settings->scanQRCode_ = true;
     settings->slowThoroughScan_ = false;
-    const RecognizerPtr recognizer = make(settings);
-    const RecognitionData& result = *recognizer->result();
+    RecognizerDriver driver(settings);
+    const RecognitionData& result = driver.result();
     auto code39 = [](const std::string& text) {
         return test::placeOnCanvas(test::drawSymbol(test::ZINT_CODE39, text, {}, 3, 10), cv::Size(640, 200));
     };
 
-    Pass r;
-    ASSERT_TRUE(run(*recognizer, code39("+H+E+L+L+O"), r));
+    ASSERT_TRUE(driver.run(code39("+H+E+L+L+O")));
     EXPECT_EQ(result.getString(KEY_BARCODE_DATA), "+H+E+L+L+O");
     EXPECT_EQ(result.getString(KEY_BARCODE_EXTENDED_DATA), "hello");
-    EXPECT_EQ(elementText(result, KEY_RAW_BARCODE_EXTENDED_DATA), "hello");
+    EXPECT_EQ(elementBytes(result, KEY_RAW_BARCODE_EXTENDED_DATA), "hello");
     const BarcodeElements* extended = result.find(KEY_RAW_BARCODE_EXTENDED_DATA)->asBarcodeElements();
     ASSERT_EQ(extended->size(), 1u);
     EXPECT_EQ((*extended)[0]->type(), TEXT_ELEMENT);
 
     // Text the conversion leaves alone is its own extended text.
-    ASSERT_TRUE(run(*recognizer, code39("PLAIN 39"), r));
+    ASSERT_TRUE(driver.run(code39("PLAIN 39")));
     EXPECT_EQ(result.getString(KEY_BARCODE_EXTENDED_DATA), "PLAIN 39");
 
     // An unconvertible text keeps the older extended keys, as does a read of
     // another symbology.
-    ASSERT_TRUE(run(*recognizer, code39("AB%XCD"), r));
+    ASSERT_TRUE(driver.run(code39("AB%XCD")));
     EXPECT_EQ(result.getString(KEY_BARCODE_DATA), "AB%XCD");
     EXPECT_EQ(result.getString(KEY_BARCODE_EXTENDED_DATA), "PLAIN 39");
-    ASSERT_TRUE(run(*recognizer, frameOf(kSymbols[7]), r));
+    ASSERT_TRUE(driver.run(frameOf(kSymbols[7])));
     EXPECT_EQ(result.getString(KEY_PAYMENT_DATA_TYPE), "QR code");
     EXPECT_EQ(result.getString(KEY_BARCODE_EXTENDED_DATA), "PLAIN 39");
 
     // A fresh recognizer reading the unconvertible text writes no extended keys.
-    const RecognizerPtr fresh = make(settings);
-    ASSERT_TRUE(run(*fresh, code39("AB%XCD"), r));
-    EXPECT_FALSE(fresh->result()->containsKey(KEY_BARCODE_EXTENDED_DATA));
-    EXPECT_FALSE(fresh->result()->containsKey(KEY_RAW_BARCODE_EXTENDED_DATA));
+    RecognizerDriver fresh(settings);
+    ASSERT_TRUE(fresh.run(code39("AB%XCD")));
+    EXPECT_FALSE(fresh.result().containsKey(KEY_BARCODE_EXTENDED_DATA));
+    EXPECT_FALSE(fresh.result().containsKey(KEY_RAW_BARCODE_EXTENDED_DATA));
 }
 
 TEST(ZXingRecognizer, AReadStaysThroughFramesWithoutOne) {
     Ref<ZXingRecognizerSettings> settings(new ZXingRecognizerSettings, false);
     settings->scanDataMatrixCode_ = true;
-    const RecognizerPtr recognizer = make(settings);
-    Pass r;
-    ASSERT_TRUE(run(*recognizer, frameOf(kSymbols[3]), r));
-    Pass blank;
-    EXPECT_TRUE(run(*recognizer, cv::Mat(300, 800, CV_8UC1, cv::Scalar::all(255)), blank));
-    EXPECT_EQ(recognizer->result()->getString(KEY_BARCODE_DATA), "Data Matrix recognizer");
-    EXPECT_EQ(blank.callback.names().back(), "onRecognitionFinished");
+    RecognizerDriver driver(settings);
+    ASSERT_TRUE(driver.run(frameOf(kSymbols[3])));
+    EXPECT_TRUE(driver.run(cv::Mat(300, 800, CV_8UC1, cv::Scalar::all(255))));
+    EXPECT_EQ(driver.result().getString(KEY_BARCODE_DATA), "Data Matrix recognizer");
+    EXPECT_EQ(driver.callback.names().back(), "onRecognitionFinished");
 }
 
 } // namespace
