@@ -18,7 +18,18 @@
 #include "support/TestFrame.h"
 
 namespace scandor {
+
+// What these tests reach of a reader: its first and second vote lists and symbol state.
+struct Pdf417ReaderTestAccess {
+    static int32_t votedFrames(const Pdf417Reader& reader, bool secondPass) {
+        return (secondPass ? reader.decoderState_.secondPassVotes_ : reader.decoderState_.firstPassVotes_).frames_;
+    }
+    static int32_t symbolRows(const Pdf417Reader& reader) { return reader.decoderState_.symbol_.rows_; }
+};
+
 namespace {
+
+using Access = Pdf417ReaderTestAccess;
 
 using test::LogCapture;
 using test::RecordingRecognitionCallback;
@@ -308,11 +319,11 @@ TEST_F(Pdf417RecognizerTest, OccludedCameraFramesCompleteThroughTheVotes) {
     run(frames[0].image, false);
     run(frames[1].image, false);
     EXPECT_FALSE(data.valid_);
-    EXPECT_GT(first.reader().decoderState_.firstPassVotes_.frames_, 0);
+    EXPECT_GT(Access::votedFrames(first.reader(), false), 0);
     recognizer->reset(false);
-    EXPECT_EQ(first.reader().decoderState_.firstPassVotes_.frames_, 0);
-    EXPECT_EQ(first.reader().decoderState_.secondPassVotes_.frames_, 0);
-    EXPECT_EQ(first.reader().decoderState_.symbol_.rows_, -1);
+    EXPECT_EQ(Access::votedFrames(first.reader(), false), 0);
+    EXPECT_EQ(Access::votedFrames(first.reader(), true), 0);
+    EXPECT_EQ(Access::symbolRows(first.reader()), -1);
 
     // Through MasterRecognizer: an update makes a new recognizer without votes.
     std::vector<RecognizerSettingsPtr> list{settings};
@@ -325,14 +336,14 @@ TEST_F(Pdf417RecognizerTest, OccludedCameraFramesCompleteThroughTheVotes) {
     TestFrame camera0(frames[0].image), camera1(frames[1].image);
     master.recognize(camera0, nullptr);
     master.recognize(camera1, nullptr);
-    EXPECT_GT(chainPdf().reader().decoderState_.firstPassVotes_.frames_, 0);
+    EXPECT_GT(Access::votedFrames(chainPdf().reader(), false), 0);
     master.update(list, false, status);
-    EXPECT_EQ(chainPdf().reader().decoderState_.firstPassVotes_.frames_, 0);
+    EXPECT_EQ(Access::votedFrames(chainPdf().reader(), false), 0);
     master.recognize(camera0, nullptr);
     master.recognize(camera1, nullptr);
-    EXPECT_GT(chainPdf().reader().decoderState_.firstPassVotes_.frames_, 0);
+    EXPECT_GT(Access::votedFrames(chainPdf().reader(), false), 0);
     master.resetRecognizers(true);
-    EXPECT_EQ(chainPdf().reader().decoderState_.firstPassVotes_.frames_, 0);
+    EXPECT_EQ(Access::votedFrames(chainPdf().reader(), false), 0);
 }
 
 // An earlier recognizer of the chain (in the driver's licence place) shares
