@@ -42,6 +42,18 @@ struct TextCase {
     int status;
 };
 
+template <size_t N>
+void expectTexts(const TextCase (&cases)[N]) {
+    Code128Reader reader;
+    for (const TextCase& c : cases) {
+        std::string text = "stale";
+        int status = -1;
+        reader.decodeText(c.values, text, status);
+        EXPECT_EQ(status, c.status) << c.what;
+        EXPECT_EQ(text, c.text) << c.what;
+    }
+}
+
 TEST(Code128Reader, DecodeText) {
     using R = Code128Reader;
     const TextCase cases[] = {
@@ -72,14 +84,7 @@ TEST(Code128Reader, DecodeText) {
         {"symbol value out of range", {104, 107, 4, 106}, "", ERROR_STATUS_PDF417_INVALID},
         {"negative symbol value", {104, -1, 1, 106}, "", ERROR_STATUS_PDF417_INVALID},
     };
-    Code128Reader reader;
-    for (const TextCase& c : cases) {
-        std::string text = "stale";
-        int status = -1;
-        reader.decodeText(c.values, text, status);
-        EXPECT_EQ(status, c.status) << c.what;
-        EXPECT_EQ(text, c.text) << c.what;
-    }
+    expectTexts(cases);
 }
 
 // FNC4 is CODE A's value in set A and CODE B's in set B; the bytes above
@@ -107,25 +112,12 @@ TEST(Code128Reader, DecodeTextFnc4) {
         {"FNC4 before the check character", {104, 33, fnc4B, (104 + 33 + 2 * fnc4B) % 103, 106}, "A",
          STATUS_SUCCESS},
     };
-    Code128Reader reader;
-    for (const TextCase& c : cases) {
-        std::string text = "stale";
-        int status = -1;
-        reader.decodeText(c.values, text, status);
-        EXPECT_EQ(status, c.status) << c.what;
-        EXPECT_EQ(text, c.text) << c.what;
-    }
+    expectTexts(cases);
 }
 
 TEST(Code128Reader, DecodeTextWeightsAndCheckRemoval) {
     using R = Code128Reader;
-    struct Case {
-        const char* what;
-        std::vector<int> values;
-        std::string text;
-        int status;
-    };
-    const Case cases[] = {
+    const TextCase cases[] = {
         // A STOP inside the row appends nothing and takes no weight.
         {"STOP inside the row", {104, 33, 106, 35, (104 + 33 + 2 * 35) % 103, 106}, "AC", STATUS_SUCCESS},
         {"STOP inside the row counted", {104, 33, 106, 35, (104 + 33 + 3 * 35) % 103, 106}, "",
@@ -142,14 +134,7 @@ TEST(Code128Reader, DecodeTextWeightsAndCheckRemoval) {
         // returns to is B.
         {"check after a SHIFT", withCheck({104, 33, R::kShift}), "A", STATUS_SUCCESS},
     };
-    Code128Reader reader;
-    for (const Case& c : cases) {
-        std::string text = "stale";
-        int status = -1;
-        reader.decodeText(c.values, text, status);
-        EXPECT_EQ(status, c.status) << c.what;
-        EXPECT_EQ(text, c.text) << c.what;
-    }
+    expectTexts(cases);
 }
 
 TEST(Code128Reader, ShiftCoversExactlyOneValue) {
