@@ -70,7 +70,7 @@ jstring toJavaString(JNIEnv* env, const char* text, size_t length) {
         // The JVM's modified UTF-8 has no 4-byte forms: hand over UTF-16 with
         // surrogate pairs, cut at a zero byte as NewStringUTF would.
         for (size_t i = 0; i < length;) {
-            uint32_t codePoint;
+            uint32_t codePoint = 0;
             i += utf8Sequence(bytes, length, i, codePoint);
             if (codePoint == 0) break;
             if (codePoint >= 0x10000) {

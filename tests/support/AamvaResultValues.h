@@ -1,6 +1,6 @@
 #pragma once
-// Header-only, so that examples/parse_licence can use it without the test
-// support library.
+// A parse result's values flattened to key/value pairs, as a scan result would
+// hold them, for the parser tests.
 
 #include <map>
 #include <string>
