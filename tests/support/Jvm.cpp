@@ -145,6 +145,63 @@ jobject newJavaObject(JNIEnv* env, const char* className, const char* signature,
     return object;
 }
 
+jvalue callJava(JNIEnv* env, jobject object, const char* name, const char* signature, ...) {
+    jvalue result{};
+    jclass cls = env->GetObjectClass(object);
+    jmethodID method = env->GetMethodID(cls, name, signature);
+    env->DeleteLocalRef(cls);
+    if (!method) {
+        env->ExceptionDescribe();
+        ADD_FAILURE() << "no method " << name << signature;
+        return result;
+    }
+    const char* returned = std::strchr(signature, ')');
+    va_list args;
+    va_start(args, signature);
+    switch (returned ? returned[1] : 'V') {
+    case 'Z': result.z = env->CallBooleanMethodV(object, method, args); break;
+    case 'B': result.b = env->CallByteMethodV(object, method, args); break;
+    case 'C': result.c = env->CallCharMethodV(object, method, args); break;
+    case 'S': result.s = env->CallShortMethodV(object, method, args); break;
+    case 'I': result.i = env->CallIntMethodV(object, method, args); break;
+    case 'J': result.j = env->CallLongMethodV(object, method, args); break;
+    case 'F': result.f = env->CallFloatMethodV(object, method, args); break;
+    case 'D': result.d = env->CallDoubleMethodV(object, method, args); break;
+    case 'V': env->CallVoidMethodV(object, method, args); break;
+    default: result.l = env->CallObjectMethodV(object, method, args); break;
+    }
+    va_end(args);
+    if (env->ExceptionCheck()) {
+        env->ExceptionDescribe();
+        ADD_FAILURE() << name << signature << " threw";
+    }
+    return result;
+}
+
+std::string javaClassName(JNIEnv* env, jobject object) {
+    if (!object) return "null";
+    jclass cls = env->GetObjectClass(object);
+    jstring name = static_cast<jstring>(callJava(env, cls, "getName", "()Ljava/lang/String;").l);
+    std::string text = javaText(env, name);
+    env->DeleteLocalRef(name);
+    env->DeleteLocalRef(cls);
+    return text;
+}
+
+std::vector<float> javaFloats(JNIEnv* env, jfloatArray array) {
+    if (!array) return {};
+    std::vector<float> values(static_cast<size_t>(env->GetArrayLength(array)));
+    env->GetFloatArrayRegion(array, 0, static_cast<jsize>(values.size()), values.data());
+    return values;
+}
+
+std::vector<uint8_t> javaBytes(JNIEnv* env, jbyteArray array) {
+    if (!array) return {};
+    std::vector<uint8_t> values(static_cast<size_t>(env->GetArrayLength(array)));
+    env->GetByteArrayRegion(array, 0, static_cast<jsize>(values.size()), reinterpret_cast<jbyte*>(values.data()));
+    return values;
+}
+
 std::u16string javaUnits(JNIEnv* env, jstring text) {
     if (!text) return {};
     std::u16string units(static_cast<size_t>(env->GetStringLength(text)), u'\0');

@@ -6,7 +6,9 @@
 
 #include <jni.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +59,18 @@ private:
 // new cls(args...) through the constructor of the given signature; fails the
 // test on a Java exception.
 jobject newJavaObject(JNIEnv* env, const char* className, const char* signature, ...);
+
+// obj.name(args...) for an instance method of the given signature; the
+// result as a jvalue by the signature's return type (l for objects, a new
+// local reference). Fails the test on a missing method or a Java exception.
+jvalue callJava(JNIEnv* env, jobject object, const char* name, const char* signature, ...);
+
+// Fully qualified, dotted name of the object's class ("java.lang.String").
+std::string javaClassName(JNIEnv* env, jobject object);
+
+// The elements of Java arrays.
+std::vector<float> javaFloats(JNIEnv* env, jfloatArray array);
+std::vector<uint8_t> javaBytes(JNIEnv* env, jbyteArray array);
 
 // The UTF-16 units of a Java string.
 std::u16string javaUnits(JNIEnv* env, jstring text);

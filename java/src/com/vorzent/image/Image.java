@@ -5,6 +5,8 @@ import java.nio.ByteBuffer;
 
 /** An image held by the native library: pixels, a region of interest, its kind, orientation and name. */
 public final class Image implements AutoCloseable {
+    /** An image Java bitmaps cannot show (3 channels, for instance). */
+    public static final int IMAGE_FORMAT_NONE = -1;
     public static final int IMAGE_FORMAT_ALPHA_8 = 0;
     public static final int IMAGE_FORMAT_BGRA_8888 = 1;
     public static final int IMAGE_FORMAT_YUV_NV21 = 2;
@@ -55,6 +57,7 @@ public final class Image implements AutoCloseable {
         return roi;
     }
 
+    /** Ignored (and logged) unless the region lies inside the image with a positive area. */
     public void setRoi(int left, int top, int right, int bottom) {
         nativeSetRoi(nativeContext, left, top, right, bottom);
     }
@@ -67,14 +70,15 @@ public final class Image implements AutoCloseable {
         nativeSetImageOrientation(nativeContext, orientation);
     }
 
-    /** Copies the region of interest into an RGBA_8888 bitmap of the region's size. */
+    /** Copies the region of interest into an RGBA_8888 bitmap of the region's size; false for any other bitmap. */
     public boolean copyPixelsToBitmap(Bitmap bitmap) {
         return nativeCopyPixelsToBitmap(nativeContext, bitmap);
     }
 
-    /** An image that owns a copy of the pixels. */
+    /** An image that owns a copy of the pixels; null when there is no memory for one. */
     public Image copy() {
-        return new Image(nativeClone(nativeContext));
+        long copy = nativeClone(nativeContext);
+        return copy == 0 ? null : new Image(copy);
     }
 
     @Override

@@ -11,6 +11,7 @@ public final class Camera1PreviewFrame implements AutoCloseable {
                 cameraFocusing, orientation, x, y, regionWidth, regionHeight);
     }
 
+    /** 0 when the frame was refused (odd or non-positive size, short data, bad strides, region outside). */
     public long getNativeContext() {
         return nativeContext;
     }

@@ -19,6 +19,7 @@ public final class Camera2Frame implements AutoCloseable {
                 uPixelStride, vPlane, vRowStride, vPixelStride);
     }
 
+    /** 0 when the frame was refused (odd or non-positive size, short data, bad strides, region outside). */
     public long getNativeContext() {
         return nativeContext;
     }

@@ -1,0 +1,145 @@
+#include "LibCameraUtils/CameraFrame/Camera2Planes.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "LibCameraUtils/CameraFrame/Nv21Layout.h"
+#include "core-utils/CoreUtils/Log.h"
+
+namespace scandor {
+
+namespace {
+
+enum PlaneIndex { Y = 0, U = 1, V = 2 };
+const char* const kPlaneNames[3] = {"Y", "U", "V"};
+
+struct PlaneView {
+    const uint8_t* data;
+    int64_t rowStride;
+    int64_t pixelStride;
+};
+
+// The plane's memory, checked to hold `rows` rows of `columns` samples at its strides.
+bool viewPlane(JNIEnv* env, const Camera2Plane& plane, int index, int columns, int rows, PlaneView& view) {
+    void* address = plane.buffer ? env->GetDirectBufferAddress(plane.buffer) : nullptr;
+    if (!address) {
+        SCANDOR_LOG(LOG_ERROR, "%s plane is not a direct buffer", kPlaneNames[index]);
+        return false;
+    }
+    const int64_t capacity = env->GetDirectBufferCapacity(plane.buffer);
+    const int64_t rowStride = plane.rowStride;
+    const int64_t pixelStride = plane.pixelStride;
+    const int64_t rowBytes = (columns - 1) * pixelStride + 1;
+    if (pixelStride < 1 || rowStride < rowBytes) {
+        SCANDOR_LOG(LOG_ERROR, "%s plane strides (row %d, pixel %d) do not fit %d samples per row",
+                    kPlaneNames[index], plane.rowStride, plane.pixelStride, columns);
+        return false;
+    }
+    const int64_t needed = (rows - 1) * rowStride + rowBytes;
+    if (capacity < needed) {
+        SCANDOR_LOG(LOG_ERROR, "%s plane holds %lld bytes, its strides need %lld", kPlaneNames[index],
+                    static_cast<long long>(capacity), static_cast<long long>(needed));
+        return false;
+    }
+    view = {static_cast<const uint8_t*>(address), rowStride, pixelStride};
+    return true;
+}
+
+// Interleaved chroma in NV21 order (V first, U right after it) with rows as
+// long as the picture's: one V row is one NV21 chroma row.
+bool chromaIsNv21Rows(const PlaneView planes[3]) {
+    return planes[U].pixelStride == 2 && planes[V].pixelStride == 2 && planes[U].data == planes[V].data + 1 &&
+           planes[U].rowStride == planes[V].rowStride;
+}
+
+void copyPlanes(const PlaneView planes[3], int width, int height, uint8_t* out) {
+    const PlaneView& y = planes[Y];
+    for (int r = 0; r < height; ++r) {
+        const uint8_t* src = y.data + r * y.rowStride;
+        uint8_t* dst = out + static_cast<int64_t>(r) * width;
+        if (y.pixelStride == 1) {
+            std::memcpy(dst, src, static_cast<size_t>(width));
+        } else {
+            for (int c = 0; c < width; ++c) dst[c] = src[c * y.pixelStride];
+        }
+    }
+
+    uint8_t* chroma = out + static_cast<int64_t>(width) * height;
+    const PlaneView& u = planes[U];
+    const PlaneView& v = planes[V];
+    const bool nv21Rows = chromaIsNv21Rows(planes);
+    for (int j = 0; j < height / 2; ++j) {
+        uint8_t* dst = chroma + static_cast<int64_t>(j) * width;
+        const uint8_t* vRow = v.data + j * v.rowStride;
+        if (nv21Rows) {
+            // Its last byte is the row's last U sample.
+            std::memcpy(dst, vRow, static_cast<size_t>(width));
+            continue;
+        }
+        const uint8_t* uRow = u.data + j * u.rowStride;
+        for (int k = 0; k < width / 2; ++k) {
+            dst[2 * k] = vRow[k * v.pixelStride];
+            dst[2 * k + 1] = uRow[k * u.pixelStride];
+        }
+    }
+}
+
+} // namespace
+
+void Camera2PlaneRefs::release(JNIEnv* env) {
+    if (!y) return;
+    env->DeleteGlobalRef(y);
+    env->DeleteGlobalRef(u);
+    env->DeleteGlobalRef(v);
+    y = u = v = nullptr;
+}
+
+bool wrapCamera2Planes(JNIEnv* env, int width, int height, const Camera2Plane planes[3], const float region[4],
+                       cv::Mat& image, cv::Rect& roi, Camera2PlaneRefs& refs) {
+    if (!checkNv21Size(width, height)) return false;
+    PlaneView views[3];
+    if (!viewPlane(env, planes[Y], Y, width, height, views[Y]) ||
+        !viewPlane(env, planes[U], U, width / 2, height / 2, views[U]) ||
+        !viewPlane(env, planes[V], V, width / 2, height / 2, views[V])) {
+        return false;
+    }
+    if (!nv21Roi(width, height, region, roi)) return false;
+
+    // The Y plane without gaps, and chroma rows that are NV21 rows.
+    const bool packed = views[Y].pixelStride == 1 && views[Y].rowStride == width && chromaIsNv21Rows(views) &&
+                        views[V].rowStride == width;
+    const int64_t lumaBytes = static_cast<int64_t>(width) * height;
+    if (packed && views[V].data == views[Y].data + lumaBytes) {
+        // One NV21 block: the Y buffer's capacity covers the luma, the V and
+        // U buffers' the chroma that follows it.
+        refs.y = env->NewGlobalRef(planes[Y].buffer);
+        refs.u = refs.y ? env->NewGlobalRef(planes[U].buffer) : nullptr;
+        refs.v = refs.u ? env->NewGlobalRef(planes[V].buffer) : nullptr;
+        void* data = refs.v ? env->GetDirectBufferAddress(refs.y) : nullptr;
+        if (!data) {
+            SCANDOR_LOG(LOG_ERROR, "Failed to hold the camera planes");
+            if (refs.u) env->DeleteGlobalRef(refs.u);
+            if (refs.y) env->DeleteGlobalRef(refs.y);
+            refs = Camera2PlaneRefs();
+            return false;
+        }
+        image = nv21Header(data, width, height);
+        return true;
+    }
+
+    try {
+        image.create(height + height / 2, width, CV_8UC1);
+    } catch (const cv::Exception&) {
+        SCANDOR_LOG(LOG_ERROR, "No memory for a %dx%d frame", width, height);
+        return false;
+    }
+    if (packed) {
+        std::memcpy(image.data, views[Y].data, static_cast<size_t>(lumaBytes));
+        std::memcpy(image.data + lumaBytes, views[V].data, static_cast<size_t>(lumaBytes / 2));
+    } else {
+        copyPlanes(views, width, height, image.data);
+    }
+    return true;
+}
+
+} // namespace scandor
