@@ -3,9 +3,10 @@
 #
 # 1. Embedded JVM (GoogleTest). Every *Test.cpp below tests/LibRecognizer,
 #    tests/LibCameraUtils or tests/platform/android is one program with one JVM
-#    (support/Jvm.h): the binding's Java classes on its class path, run with
-#    -Xcheck:jni, libScandor.so loaded into it, so the program and Java share
-#    one library instance. Derive fixtures from scandor::test::JniTest and call
+#    (support/Jvm.h): the binding's Java classes and the JUnit classes' jar on
+#    its class path, run with -Xcheck:jni, libScandor.so loaded into it by
+#    com.vorzent.testing.NativeLibrary (so that natives called from Java
+#    resolve), and the program and Java share one library instance. Derive fixtures from scandor::test::JniTest and call
 #    the exports directly with Jvm::env() (the only way to pass a JNI boolean
 #    other than 0 and 1); support/JniCallCounter.h counts and fails JNI
 #    lookups; FatalError and exit(-1) paths are death tests (threadsafe style,
@@ -26,15 +27,27 @@ if(SCANDOR_TSAN)
   return()
 endif()
 
+# JUnit 5 through Debian's console launcher.
+set(SCANDOR_JUNIT_JAR /usr/share/java/junit-platform-console-standalone.jar)
+if(NOT EXISTS ${SCANDOR_JUNIT_JAR})
+  message(FATAL_ERROR "${SCANDOR_JUNIT_JAR} is missing; run scripts/setup.sh (junit5)")
+endif()
+file(GLOB_RECURSE SCANDOR_JAVA_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/java/test/*.java)
+add_jar(scandor_java_tests
+  SOURCES ${SCANDOR_JAVA_TEST_SOURCES}
+  INCLUDE_JARS scandor_java ${SCANDOR_JUNIT_JAR}
+  OUTPUT_NAME scandor-tests)
+get_target_property(SCANDOR_JAVA_TESTS_JAR scandor_java_tests JAR_FILE)
+
 # Embedded JVM programs.
 add_library(scandor_jvm_test_support STATIC
   support/Jvm.cpp support/JniCallCounter.cpp support/JvmTestMain.cpp)
 target_include_directories(scandor_jvm_test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(scandor_jvm_test_support PUBLIC scandor_test_support JNI::JVM)
 target_compile_definitions(scandor_jvm_test_support PRIVATE
-  SCANDOR_JAVA_CLASS_PATH="${SCANDOR_JAVA_JAR}"
+  SCANDOR_JAVA_CLASS_PATH="${SCANDOR_JAVA_JAR}:${SCANDOR_JAVA_TESTS_JAR}"
   SCANDOR_LIBRARY_PATH="$<TARGET_FILE:Scandor>")
-add_dependencies(scandor_jvm_test_support scandor_java)
+add_dependencies(scandor_jvm_test_support scandor_java scandor_java_tests)
 scandor_our_code(scandor_jvm_test_support)
 
 set(SCANDOR_JVM_SANITIZER_DEFAULTS "")
@@ -59,17 +72,6 @@ foreach(test_file ${jvm_test_files})
     FAIL_REGULAR_EXPRESSION "${SCANDOR_JNI_WARNING}")
 endforeach()
 
-# JUnit 5 through Debian's console launcher.
-set(SCANDOR_JUNIT_JAR /usr/share/java/junit-platform-console-standalone.jar)
-if(NOT EXISTS ${SCANDOR_JUNIT_JAR})
-  message(FATAL_ERROR "${SCANDOR_JUNIT_JAR} is missing; run scripts/setup.sh (junit5)")
-endif()
-file(GLOB_RECURSE SCANDOR_JAVA_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/java/test/*.java)
-add_jar(scandor_java_tests
-  SOURCES ${SCANDOR_JAVA_TEST_SOURCES}
-  INCLUDE_JARS scandor_java ${SCANDOR_JUNIT_JAR}
-  OUTPUT_NAME scandor-tests)
-get_target_property(SCANDOR_JAVA_TESTS_JAR scandor_java_tests JAR_FILE)
 
 # Under AddressSanitizer the java launcher needs the shared sanitizer runtime
 # preloaded, since libScandor.so then expects it from the program.

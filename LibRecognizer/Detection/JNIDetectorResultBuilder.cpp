@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "LibCameraUtils/JniUtils/JNICache.h"
+#include "LibCameraUtils/JniUtils/JavaExceptions.h"
 #include "LibCameraUtils/JniUtils/JavaConversion.h"
 #include "core-recognizer/Recognizer/Recognizers/Detection/PointsDetectorResult.h"
 #include "core-recognizer/Recognizer/Recognizers/Detection/QuadDetectorResult.h"
@@ -27,6 +28,7 @@ jobject newQuadResult(JNIEnv* env, const QuadDetectorResult& result) {
         object = env->NewObject(cls->classRef(), constructor, result.detectionCode_, result.detectionStatus_,
                                 transform, first, second);
     }
+    if (clearJavaException(env, "a QuadDetectorResult")) object = nullptr;
     env->DeleteLocalRef(second);
     env->DeleteLocalRef(first);
     env->DeleteLocalRef(transform);
@@ -55,6 +57,7 @@ jobject newPointsResult(JNIEnv* env, const PointsDetectorResult& result) {
         object = env->NewObject(cls->classRef(), constructor, result.detectionCode_, result.detectionStatus_,
                                 transform, points);
     }
+    if (clearJavaException(env, "a PointsDetectorResult")) object = nullptr;
     env->DeleteLocalRef(points);
     env->DeleteLocalRef(transform);
     return object;

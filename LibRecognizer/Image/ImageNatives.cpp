@@ -159,7 +159,7 @@ extern "C" JNIEXPORT void JNICALL Java_com_vorzent_image_Image_nativeGetRoi(JNIE
     const NativeImage* image = fromHandle<NativeImage>(handle);
     if (!image) return;
     if (!roi || env->GetArrayLength(roi) < 4) {
-        SCANDOR_LOG(LOG_ERROR, "The region of interest needs an array of 4 ints");
+        SCANDOR_LOG(scandor::LOG_ERROR, "The region of interest needs an array of 4 ints");
         return;
     }
     const cv::Rect& r = image->roi_;

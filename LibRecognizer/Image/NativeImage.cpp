@@ -1,6 +1,7 @@
 #include "LibRecognizer/Image/NativeImage.h"
 
 #include "LibCameraUtils/JniUtils/JNICache.h"
+#include "LibCameraUtils/JniUtils/JavaExceptions.h"
 #include "LibCameraUtils/JniUtils/JniArguments.h"
 #include "core-utils/CoreUtils/Log.h"
 
@@ -82,7 +83,10 @@ jobject createJavaImage(JNIEnv* env, const cv::Mat& image, const cv::Rect& roi, 
     if (!build) return nullptr;
     auto* nativeImage = new NativeImage(image, roi, type, orientation, name, nv21);
     jobject javaImage = env->CallStaticObjectMethod(builder->classRef(), build, toHandle(nativeImage));
-    if (!javaImage) delete nativeImage;
+    if (clearJavaException(env, "an Image") || !javaImage) {
+        delete nativeImage; // Java holds no handle
+        return nullptr;
+    }
     return javaImage;
 }
 

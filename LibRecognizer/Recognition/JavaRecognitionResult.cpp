@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "LibCameraUtils/JniUtils/JNICache.h"
+#include "LibCameraUtils/JniUtils/JavaExceptions.h"
 #include "LibCameraUtils/JniUtils/JniArguments.h"
 #include "LibRecognizer/Recognition/BarcodeDetailedDataHolder.h"
 #include "LibRecognizer/Recognition/RecognitionResultClasses.h"
@@ -29,7 +30,8 @@ RecognitionData* copyRecognitionDataForJava(const RecognitionData& source) {
 }
 
 jobject createJavaRecognitionResult(JNIEnv* env, const RecognitionData& result) {
-    CachedJavaClass* resultClass = JNICache::getInstance().findClass(env, recognitionResultClassName(result.type_));
+    const char* className = recognitionResultClassName(result.type_);
+    CachedJavaClass* resultClass = JNICache::getInstance().findClass(env, className);
     if (!resultClass) return nullptr;
     jmethodID constructor = resultClass->getMethodID(env, "<init>", "(JZZ)V", false);
     if (!constructor) return nullptr;
@@ -37,7 +39,10 @@ jobject createJavaRecognitionResult(JNIEnv* env, const RecognitionData& result) 
     RecognitionData* copy = copyRecognitionDataForJava(result);
     jobject object = env->NewObject(resultClass->classRef(), constructor, toHandle(copy),
                                     toJniBoolean(result.empty_), toJniBoolean(result.valid_));
-    if (!object) delete copy; // the constructor threw (out of memory); Java holds no handle
+    if (clearJavaException(env, className) || !object) {
+        delete copy; // Java holds no handle
+        return nullptr;
+    }
     return object;
 }
 

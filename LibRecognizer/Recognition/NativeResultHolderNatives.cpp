@@ -5,6 +5,7 @@
 #include <string>
 
 #include "LibCameraUtils/JniUtils/JNICache.h"
+#include "LibCameraUtils/JniUtils/JavaExceptions.h"
 #include "LibCameraUtils/JniUtils/JavaConversion.h"
 #include "LibCameraUtils/JniUtils/JniArguments.h"
 #include "LibRecognizer/Detection/JNIDetectorResultBuilder.h"
@@ -22,14 +23,16 @@ jobject boxedBool(JNIEnv* env, bool value) {
     CachedJavaClass* cls = JNICache::getInstance().findClass(env, "java/lang/Boolean");
     if (!cls) return nullptr;
     jmethodID valueOf = cls->getMethodID(env, "valueOf", "(Z)Ljava/lang/Boolean;", true);
-    return valueOf ? env->CallStaticObjectMethod(cls->classRef(), valueOf, toJniBoolean(value)) : nullptr;
+    jobject boxed = valueOf ? env->CallStaticObjectMethod(cls->classRef(), valueOf, toJniBoolean(value)) : nullptr;
+    return clearJavaException(env, "a Boolean") ? nullptr : boxed;
 }
 
 jobject boxedInt(JNIEnv* env, int32_t value) {
     CachedJavaClass* cls = JNICache::getInstance().findClass(env, "java/lang/Integer");
     if (!cls) return nullptr;
     jmethodID valueOf = cls->getMethodID(env, "valueOf", "(I)Ljava/lang/Integer;", true);
-    return valueOf ? env->CallStaticObjectMethod(cls->classRef(), valueOf, static_cast<jint>(value)) : nullptr;
+    jobject boxed = valueOf ? env->CallStaticObjectMethod(cls->classRef(), valueOf, static_cast<jint>(value)) : nullptr;
+    return clearJavaException(env, "an Integer") ? nullptr : boxed;
 }
 
 jobject barcodeDetailedData(JNIEnv* env, const BarcodeElements& elements) {
@@ -39,7 +42,10 @@ jobject barcodeDetailedData(JNIEnv* env, const BarcodeElements& elements) {
     if (!constructor) return nullptr;
     auto* holder = new BarcodeDetailedDataHolder(elements);
     jobject object = env->NewObject(cls->classRef(), constructor, toHandle(holder));
-    if (!object) delete holder;
+    if (clearJavaException(env, "a BarcodeDetailedData") || !object) {
+        delete holder; // Java holds no handle
+        return nullptr;
+    }
     return object;
 }
 
@@ -51,6 +57,7 @@ jobject quadrilateral(JNIEnv* env, const Quadrangle& quadrangle) {
     jfloatArray corners = toJavaFloatArray(env, quadrangle);
     if (!corners) return nullptr;
     jobject object = env->NewObject(cls->classRef(), constructor, corners);
+    if (clearJavaException(env, "a Quadrilateral")) object = nullptr;
     env->DeleteLocalRef(corners);
     return object;
 }
@@ -74,6 +81,7 @@ jobject dateResult(JNIEnv* env, const Date& date) {
             cls->getMethodID(env, "createFromDMY", "(Ljava/lang/String;)Lcom/vorzent/results/date/DateResult;", true);
         if (create) object = env->CallStaticObjectMethod(cls->classRef(), create, text);
     }
+    if (clearJavaException(env, "a DateResult")) object = nullptr;
     env->DeleteLocalRef(text);
     return object;
 }

@@ -1,6 +1,7 @@
 #include "LibRecognizer/Recognition/RecognitionResultClasses.h"
 
 #include <array>
+#include <cstddef>
 
 #include "core-recognizer/Recognizer/Recognizers/Data/RecognitionDataType.h"
 

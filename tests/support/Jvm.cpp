@@ -35,18 +35,20 @@ jint JNICALL jvmOutput(FILE*, const char* format, va_list args) {
     return n;
 }
 
+// Through a class of the application class loader: natives of the binding's
+// classes are looked up in the libraries their own loader loaded, and
+// System.load called straight from native code would register the library
+// with no loader.
 void loadLibrary(JNIEnv* env) {
-    jclass system = env->FindClass("java/lang/System");
-    jmethodID load = env->GetStaticMethodID(system, "load", "(Ljava/lang/String;)V");
-    jstring path = env->NewStringUTF(SCANDOR_LIBRARY_PATH);
-    env->CallStaticVoidMethod(system, load, path);
-    if (env->ExceptionCheck()) {
+    jclass loader = env->FindClass("com/vorzent/testing/NativeLibrary");
+    jmethodID load = loader ? env->GetStaticMethodID(loader, "load", "()V") : nullptr;
+    if (load) env->CallStaticVoidMethod(loader, load);
+    if (!load || env->ExceptionCheck()) {
         env->ExceptionDescribe();
         std::fprintf(stderr, "cannot load %s into the JVM\n", SCANDOR_LIBRARY_PATH);
         std::abort();
     }
-    env->DeleteLocalRef(path);
-    env->DeleteLocalRef(system);
+    env->DeleteLocalRef(loader);
 }
 
 } // namespace
@@ -68,8 +70,10 @@ int Jvm::jniWarningCount() {
 void JvmEnvironment::SetUp() {
     if (theVm) return;
     std::string classPath = std::string("-Djava.class.path=") + SCANDOR_JAVA_CLASS_PATH;
+    std::string library = std::string("-Dscandor.library=") + SCANDOR_LIBRARY_PATH;
     JavaVMOption options[] = {
         {const_cast<char*>(classPath.c_str()), nullptr},
+        {const_cast<char*>(library.c_str()), nullptr},
         {const_cast<char*>("-Xcheck:jni"), nullptr},
         {const_cast<char*>("-Xmx256m"), nullptr},
         {const_cast<char*>("vfprintf"), reinterpret_cast<void*>(&jvmOutput)},

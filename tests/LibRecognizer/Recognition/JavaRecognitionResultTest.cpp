@@ -210,7 +210,9 @@ TEST_F(JavaRecognitionResultTest, OwnedKeysAndFlagsAreCopied) {
     ASSERT_EQ(copy->ownedKeyTexts().count("ZVA"), 1u);
     // The copy's key points into its own text, not into the source's.
     for (const auto& entry : copy->values()) {
-        if (entry.first.view() == "ZVA") EXPECT_EQ(entry.first.text(), copy->ownedKeyTexts().find("ZVA")->data());
+        if (entry.first.view() == "ZVA") {
+            EXPECT_EQ(entry.first.text(), copy->ownedKeyTexts().find("ZVA")->data());
+        }
     }
     const jlong handle = toHandle(copy);
     EXPECT_EQ(getString(handle, "ZVA"), "jurisdiction value");
@@ -278,12 +280,12 @@ TEST_F(JavaRecognitionResultTest, IntAndBoolReadersFallBackToTheDefault) {
     for (const auto& c : cases) {
         test::LogCapture log;
         EXPECT_EQ(getInt(handle, c.key, 42), c.intValue) << c.key;
-        EXPECT_EQ(log.messages().size(), c.intLog ? 1u : 0u) << c.key;
-        if (c.intLog) EXPECT_TRUE(log.contains(c.intLog)) << c.key;
+        EXPECT_EQ(log.messages(), c.intLog ? std::vector<std::string>{c.intLog} : std::vector<std::string>{})
+            << c.key;
         log.clear();
         EXPECT_EQ(getBool(handle, c.key, JNI_FALSE), c.boolValue) << c.key;
-        EXPECT_EQ(log.messages().size(), c.boolLog ? 1u : 0u) << c.key;
-        if (c.boolLog) EXPECT_TRUE(log.contains(c.boolLog)) << c.key;
+        EXPECT_EQ(log.messages(), c.boolLog ? std::vector<std::string>{c.boolLog} : std::vector<std::string>{})
+            << c.key;
     }
     // Java booleans reach Java as 0 or 1, whatever the default was.
     EXPECT_EQ(getBool(handle, "missing", 2), JNI_TRUE);
