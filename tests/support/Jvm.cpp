@@ -192,6 +192,31 @@ std::string javaClassName(JNIEnv* env, jobject object) {
     return text;
 }
 
+jbyteArray newJavaBytes(JNIEnv* env, const void* bytes, size_t length) {
+    jbyteArray array = env->NewByteArray(static_cast<jsize>(length));
+    if (length > 0) env->SetByteArrayRegion(array, 0, static_cast<jsize>(length), static_cast<const jbyte*>(bytes));
+    return array;
+}
+
+jobject newBitmap(JNIEnv* env, int width, int height, const char* config) {
+    jclass bitmapClass = env->FindClass("android/graphics/Bitmap");
+    jclass configClass = env->FindClass("android/graphics/Bitmap$Config");
+    jobject configValue = env->GetStaticObjectField(
+        configClass, env->GetStaticFieldID(configClass, config, "Landroid/graphics/Bitmap$Config;"));
+    jmethodID create = env->GetStaticMethodID(bitmapClass, "createBitmap",
+                                              "(IILandroid/graphics/Bitmap$Config;)Landroid/graphics/Bitmap;");
+    jobject bitmap = env->CallStaticObjectMethod(bitmapClass, create, width, height, configValue);
+    if (env->ExceptionCheck()) {
+        env->ExceptionDescribe();
+        ADD_FAILURE() << "no " << width << "x" << height << " " << config << " bitmap";
+        bitmap = nullptr;
+    }
+    env->DeleteLocalRef(configValue);
+    env->DeleteLocalRef(configClass);
+    env->DeleteLocalRef(bitmapClass);
+    return bitmap;
+}
+
 std::vector<float> javaFloats(JNIEnv* env, jfloatArray array) {
     if (!array) return {};
     std::vector<float> values(static_cast<size_t>(env->GetArrayLength(array)));

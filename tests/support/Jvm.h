@@ -68,6 +68,11 @@ jvalue callJava(JNIEnv* env, jobject object, const char* name, const char* signa
 // Fully qualified, dotted name of the object's class ("java.lang.String").
 std::string javaClassName(JNIEnv* env, jobject object);
 
+// A Java byte[] holding the bytes.
+jbyteArray newJavaBytes(JNIEnv* env, const void* bytes, size_t length);
+// The android.graphics.Bitmap stand-in of a Config ("ARGB_8888", "ALPHA_8", ...).
+jobject newBitmap(JNIEnv* env, int width, int height, const char* config);
+
 // The elements of Java arrays.
 std::vector<float> javaFloats(JNIEnv* env, jfloatArray array);
 std::vector<uint8_t> javaBytes(JNIEnv* env, jbyteArray array);
