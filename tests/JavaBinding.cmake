@@ -85,9 +85,18 @@ if(SCANDOR_SANITIZE)
     "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=${CMAKE_SOURCE_DIR}/scripts/sanitizers/ubsan.supp")
 endif()
 
+# Natives of the JUnit fixtures (com.vorzent.testing.Fixtures): results,
+# detections and reads the engine makes, outside the library itself.
+add_library(scandor_jni_fixtures SHARED support/JniFixtures.cpp)
+target_link_libraries(scandor_jni_fixtures PRIVATE Scandor)
+scandor_our_code(scandor_jni_fixtures)
+add_dependencies(scandor_java_tests scandor_jni_fixtures)
+
 add_test(NAME JavaBindingTest
   COMMAND ${Java_JAVA_EXECUTABLE} -Xcheck:jni -Xmx256m
     -Dscandor.library=$<TARGET_FILE:Scandor>
+    -Dscandor.fixtures=$<TARGET_FILE:scandor_jni_fixtures>
+    -Dscandor.zint=${ZINT_EXECUTABLE}
     -jar ${SCANDOR_JUNIT_JAR}
     --class-path ${SCANDOR_JAVA_JAR}:${SCANDOR_JAVA_TESTS_JAR}
     --scan-class-path ${SCANDOR_JAVA_TESTS_JAR}
