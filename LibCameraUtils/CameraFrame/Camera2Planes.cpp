@@ -67,17 +67,39 @@ void copyPlanes(const PlaneView planes[3], int width, int height, uint8_t* out) 
     uint8_t* chroma = out + static_cast<int64_t>(width) * height;
     const PlaneView& u = planes[U];
     const PlaneView& v = planes[V];
-    const bool nv21Rows = chromaIsNv21Rows(planes);
-    for (int j = 0; j < height / 2; ++j) {
+    const int rows = height / 2;
+    const int samples = width / 2;
+    if (rows == 0) return;
+    if (chromaIsNv21Rows(planes)) {
+        // Each V row is an NV21 row; its last byte is the row's last U sample.
+        for (int j = 0; j < rows; ++j) std::memcpy(chroma + static_cast<int64_t>(j) * width, v.data + j * v.rowStride, width);
+        return;
+    }
+    // The common other layouts through OpenCV's vectorised channel copies.
+    cv::Mat nv21Chroma(rows, samples, CV_8UC2, chroma, static_cast<size_t>(width));
+    if (u.pixelStride == 1 && v.pixelStride == 1) {
+        // I420: two planes of their own.
+        const cv::Mat planesVu[2] = {
+            cv::Mat(rows, samples, CV_8UC1, const_cast<uint8_t*>(v.data), static_cast<size_t>(v.rowStride)),
+            cv::Mat(rows, samples, CV_8UC1, const_cast<uint8_t*>(u.data), static_cast<size_t>(u.rowStride))};
+        cv::merge(planesVu, 2, nv21Chroma);
+        return;
+    }
+    if (u.pixelStride == 2 && v.pixelStride == 2 && v.data == u.data + 1 && u.rowStride == v.rowStride &&
+        u.rowStride >= 2 * samples) {
+        // NV12: U first in every pair; its last V sample ends the pair view.
+        const cv::Mat uv(rows, samples, CV_8UC2, const_cast<uint8_t*>(u.data), static_cast<size_t>(u.rowStride));
+        cv::Mat uAndV[2];
+        cv::split(uv, uAndV);
+        const cv::Mat vAndU[2] = {uAndV[1], uAndV[0]};
+        cv::merge(vAndU, 2, nv21Chroma);
+        return;
+    }
+    for (int j = 0; j < rows; ++j) {
         uint8_t* dst = chroma + static_cast<int64_t>(j) * width;
         const uint8_t* vRow = v.data + j * v.rowStride;
-        if (nv21Rows) {
-            // Its last byte is the row's last U sample.
-            std::memcpy(dst, vRow, static_cast<size_t>(width));
-            continue;
-        }
         const uint8_t* uRow = u.data + j * u.rowStride;
-        for (int k = 0; k < width / 2; ++k) {
+        for (int k = 0; k < samples; ++k) {
             dst[2 * k] = vRow[k * v.pixelStride];
             dst[2 * k + 1] = uRow[k * u.pixelStride];
         }
@@ -137,7 +159,13 @@ bool wrapCamera2Planes(JNIEnv* env, int width, int height, const Camera2Plane pl
         std::memcpy(image.data, views[Y].data, static_cast<size_t>(lumaBytes));
         std::memcpy(image.data + lumaBytes, views[V].data, static_cast<size_t>(lumaBytes / 2));
     } else {
-        copyPlanes(views, width, height, image.data);
+        try {
+            copyPlanes(views, width, height, image.data);
+        } catch (const cv::Exception&) {
+            SCANDOR_LOG(LOG_ERROR, "Failed to copy the camera planes");
+            image.release();
+            return false;
+        }
     }
     return true;
 }
