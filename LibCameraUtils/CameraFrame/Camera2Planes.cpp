@@ -19,14 +19,12 @@ struct PlaneView {
     int64_t pixelStride;
 };
 
-// The plane's memory, checked to hold `rows` rows of `columns` samples at its strides.
-bool viewPlane(JNIEnv* env, const Camera2Plane& plane, int index, int columns, int rows, PlaneView& view) {
-    void* address = plane.buffer ? env->GetDirectBufferAddress(plane.buffer) : nullptr;
-    if (!address) {
+// The plane, checked to hold `rows` rows of `columns` samples at its strides.
+bool viewPlane(const PlaneMemory& plane, int index, int columns, int rows, PlaneView& view) {
+    if (!plane.data) {
         SCANDOR_LOG(LOG_ERROR, "%s plane is not a direct buffer", kPlaneNames[index]);
         return false;
     }
-    const int64_t capacity = env->GetDirectBufferCapacity(plane.buffer);
     const int64_t rowStride = plane.rowStride;
     const int64_t pixelStride = plane.pixelStride;
     const int64_t rowBytes = (columns - 1) * pixelStride + 1;
@@ -36,12 +34,12 @@ bool viewPlane(JNIEnv* env, const Camera2Plane& plane, int index, int columns, i
         return false;
     }
     const int64_t needed = (rows - 1) * rowStride + rowBytes;
-    if (capacity < needed) {
+    if (plane.capacity < needed) {
         SCANDOR_LOG(LOG_ERROR, "%s plane holds %lld bytes, its strides need %lld", kPlaneNames[index],
-                    static_cast<long long>(capacity), static_cast<long long>(needed));
+                    static_cast<long long>(plane.capacity), static_cast<long long>(needed));
         return false;
     }
-    view = {static_cast<const uint8_t*>(address), rowStride, pixelStride};
+    view = {plane.data, rowStride, pixelStride};
     return true;
 }
 
@@ -116,13 +114,14 @@ void Camera2PlaneRefs::release(JNIEnv* env) {
     y = u = v = nullptr;
 }
 
-bool wrapCamera2Planes(JNIEnv* env, int width, int height, const Camera2Plane planes[3], const float region[4],
-                       cv::Mat& image, cv::Rect& roi, Camera2PlaneRefs& refs) {
+bool nv21FromPlanes(int width, int height, const PlaneMemory planes[3], const float region[4], cv::Mat& image,
+                    cv::Rect& roi, bool& inPlace) {
+    inPlace = false;
     if (!checkNv21Size(width, height)) return false;
     PlaneView views[3];
-    if (!viewPlane(env, planes[Y], Y, width, height, views[Y]) ||
-        !viewPlane(env, planes[U], U, width / 2, height / 2, views[U]) ||
-        !viewPlane(env, planes[V], V, width / 2, height / 2, views[V])) {
+    if (!viewPlane(planes[Y], Y, width, height, views[Y]) ||
+        !viewPlane(planes[U], U, width / 2, height / 2, views[U]) ||
+        !viewPlane(planes[V], V, width / 2, height / 2, views[V])) {
         return false;
     }
     if (!nv21Roi(width, height, region, roi)) return false;
@@ -132,40 +131,52 @@ bool wrapCamera2Planes(JNIEnv* env, int width, int height, const Camera2Plane pl
                         views[V].rowStride == width;
     const int64_t lumaBytes = static_cast<int64_t>(width) * height;
     if (packed && views[V].data == views[Y].data + lumaBytes) {
-        // One NV21 block: the Y buffer's capacity covers the luma, the V and
-        // U buffers' the chroma that follows it.
-        refs.y = env->NewGlobalRef(planes[Y].buffer);
-        refs.u = refs.y ? env->NewGlobalRef(planes[U].buffer) : nullptr;
-        refs.v = refs.u ? env->NewGlobalRef(planes[V].buffer) : nullptr;
-        void* data = refs.v ? env->GetDirectBufferAddress(refs.y) : nullptr;
-        if (!data) {
-            SCANDOR_LOG(LOG_ERROR, "Failed to hold the camera planes");
-            if (refs.u) env->DeleteGlobalRef(refs.u);
-            if (refs.y) env->DeleteGlobalRef(refs.y);
-            refs = Camera2PlaneRefs();
-            return false;
-        }
-        image = nv21Header(data, width, height);
+        // One NV21 block: the Y plane covers the luma, the V and U planes the
+        // chroma that follows it.
+        image = nv21Header(const_cast<uint8_t*>(views[Y].data), width, height);
+        inPlace = true;
         return true;
     }
 
     try {
         image.create(height + height / 2, width, CV_8UC1);
+        if (packed) {
+            std::memcpy(image.data, views[Y].data, static_cast<size_t>(lumaBytes));
+            std::memcpy(image.data + lumaBytes, views[V].data, static_cast<size_t>(lumaBytes / 2));
+        } else {
+            copyPlanes(views, width, height, image.data);
+        }
     } catch (const cv::Exception&) {
-        SCANDOR_LOG(LOG_ERROR, "No memory for a %dx%d frame", width, height);
+        SCANDOR_LOG(LOG_ERROR, "Failed to copy the %dx%d camera planes", width, height);
+        image.release();
         return false;
     }
-    if (packed) {
-        std::memcpy(image.data, views[Y].data, static_cast<size_t>(lumaBytes));
-        std::memcpy(image.data + lumaBytes, views[V].data, static_cast<size_t>(lumaBytes / 2));
-    } else {
-        try {
-            copyPlanes(views, width, height, image.data);
-        } catch (const cv::Exception&) {
-            SCANDOR_LOG(LOG_ERROR, "Failed to copy the camera planes");
-            image.release();
-            return false;
-        }
+    return true;
+}
+
+bool wrapCamera2Planes(JNIEnv* env, int width, int height, const Camera2Plane planes[3], const float region[4],
+                       cv::Mat& image, cv::Rect& roi, Camera2PlaneRefs& refs) {
+    PlaneMemory memory[3];
+    for (int i = 0; i < 3; ++i) {
+        void* address = planes[i].buffer ? env->GetDirectBufferAddress(planes[i].buffer) : nullptr;
+        memory[i] = {static_cast<const uint8_t*>(address), address ? env->GetDirectBufferCapacity(planes[i].buffer) : 0,
+                     planes[i].rowStride, planes[i].pixelStride};
+    }
+    bool inPlace = false;
+    if (!nv21FromPlanes(width, height, memory, region, image, roi, inPlace)) return false;
+    if (!inPlace) return true;
+
+    // The planes stay Java's: hold them while the image points into them.
+    refs.y = env->NewGlobalRef(planes[Y].buffer);
+    refs.u = refs.y ? env->NewGlobalRef(planes[U].buffer) : nullptr;
+    refs.v = refs.u ? env->NewGlobalRef(planes[V].buffer) : nullptr;
+    if (!refs.v) {
+        SCANDOR_LOG(LOG_ERROR, "Failed to hold the camera planes");
+        if (refs.u) env->DeleteGlobalRef(refs.u);
+        if (refs.y) env->DeleteGlobalRef(refs.y);
+        refs = Camera2PlaneRefs();
+        image.release();
+        return false;
     }
     return true;
 }

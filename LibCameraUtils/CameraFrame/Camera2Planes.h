@@ -2,6 +2,8 @@
 
 #include <jni.h>
 
+#include <cstdint>
+
 #include <opencv2/core.hpp>
 
 namespace scandor {
@@ -11,6 +13,15 @@ struct Camera2Plane {
     jobject buffer; // direct ByteBuffer
     jint rowStride;
     jint pixelStride;
+};
+
+// One plane's memory: its address (null for a buffer that is not direct),
+// how many bytes it holds from there, and its strides.
+struct PlaneMemory {
+    const uint8_t* data;
+    int64_t capacity;
+    int32_t rowStride;
+    int32_t pixelStride;
 };
 
 // Global references to the Y, U and V buffers of planes used in place; all
@@ -23,6 +34,12 @@ struct Camera2PlaneRefs {
     // Deletes the three references (once).
     void release(JNIEnv* env);
 };
+
+// wrapCamera2Planes without Java: the planes (Y, U, V) as one NV21 matrix,
+// over the Y plane's memory when they already lie there as NV21 (inPlace),
+// else a copy. Refusals are logged and return false.
+bool nv21FromPlanes(int width, int height, const PlaneMemory planes[3], const float region[4], cv::Mat& image,
+                    cv::Rect& roi, bool& inPlace);
 
 // The planes (Y, U, V) of a width x height picture as one NV21 matrix and the
 // scanning region as aligned pixels. Planes that already lie in memory as
