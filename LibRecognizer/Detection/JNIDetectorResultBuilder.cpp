@@ -68,32 +68,30 @@ jobject newPointsResult(JNIEnv* env, const PointsDetectorResult& result) {
 jobject JNIDetectorResultBuilder::createJavaDetectorResult(const DetectorResult& result) const {
     // The concrete class is known from the type alone: the family carries no
     // run-time type information.
-    switch (result.type_) {
-    case DETECTOR_RESULT_BASE:
-        logMessage(LOG_FATAL, 0, kSource, 166, "Base detector result can not be instantiated.");
-        return nullptr;
-    case DETECTOR_RESULT_POINTS:
+    if (result.type_ == DETECTOR_RESULT_POINTS) {
         return newPointsResult(env_, static_cast<const PointsDetectorResult&>(result));
-    case DETECTOR_RESULT_QUAD:
-        return newQuadResult(env_, static_cast<const QuadDetectorResult&>(result));
-    case DETECTOR_RESULT_DOCUMENT:
-        logMessage(LOG_FATAL, 0, kSource, 112, "DocumentDetector not supported!");
-        return nullptr;
-    case DETECTOR_RESULT_MRTD:
-        logMessage(LOG_FATAL, 0, kSource, 80, "MRTDDetector not supported!");
-        return nullptr;
-    case DETECTOR_RESULT_MULTI:
-        logMessage(LOG_FATAL, 0, kSource, 121, "MultiDetector not supported!");
-        return nullptr;
-    case DETECTOR_RESULT_FACE:
-        logMessage(LOG_FATAL, 0, kSource, 139, "FaceDetector not supported!");
-        return nullptr;
-    case DETECTOR_RESULT_MRZ:
-        logMessage(LOG_FATAL, 0, kSource, 161, "MRZ detector not supported.");
-        return nullptr;
-    case DETECTOR_RESULT_COUNT:
-        logMessage(LOG_FATAL, 0, kSource, 170, "COUNT is not a detector result type.");
-        return nullptr;
+    }
+    if (result.type_ == DETECTOR_RESULT_QUAD) return newQuadResult(env_, static_cast<const QuadDetectorResult&>(result));
+
+    // Kinds of detectors this library does not have.
+    static const struct {
+        DetectorResultType type;
+        int line;
+        const char* message;
+    } unsupported[] = {
+        {DETECTOR_RESULT_BASE, 166, "Base detector result can not be instantiated."},
+        {DETECTOR_RESULT_DOCUMENT, 112, "DocumentDetector not supported!"},
+        {DETECTOR_RESULT_MRTD, 80, "MRTDDetector not supported!"},
+        {DETECTOR_RESULT_MULTI, 121, "MultiDetector not supported!"},
+        {DETECTOR_RESULT_FACE, 139, "FaceDetector not supported!"},
+        {DETECTOR_RESULT_MRZ, 161, "MRZ detector not supported."},
+        {DETECTOR_RESULT_COUNT, 170, "COUNT is not a detector result type."},
+    };
+    for (const auto& kind : unsupported) {
+        if (kind.type == result.type_) {
+            logMessage(LOG_FATAL, 0, kSource, kind.line, "%s", kind.message);
+            return nullptr;
+        }
     }
     logMessage(LOG_FATAL, 0, kSource, 174, "FIXME: Switch failed to return data of type %d",
                static_cast<int>(result.type_));

@@ -68,6 +68,11 @@ BarcodeResult readPdf417(const cv::Mat& image, int& status, DecoderCallback& cal
     return result;
 }
 
+BarcodeResult readPdf417(const cv::Mat& image, int& status) {
+    DetectionRecorder callback;
+    return readPdf417(image, status, callback);
+}
+
 // The keys the PDF417 recognizer writes after a read.
 void fillPdf417Values(const BarcodeResult& barcode, RecognitionData& data) {
     data.value(KEY_BARCODE_DATA).setString(barcode.text);
@@ -83,10 +88,8 @@ void fillPdf417Values(const BarcodeResult& barcode, RecognitionData& data) {
 extern "C" JNIEXPORT jobject JNICALL Java_com_vorzent_testing_Fixtures_readPdf417Result(JNIEnv* env, jclass,
                                                                                       jbyteArray grey, jint width,
                                                                                       jint height) {
-    const cv::Mat picture = greyPicture(env, grey, width, height);
     int status = 0;
-    DetectionRecorder callback;
-    const BarcodeResult barcode = readPdf417(picture, status, callback);
+    const BarcodeResult barcode = readPdf417(greyPicture(env, grey, width, height), status);
     RecognitionData data(DATA_TYPE_PDF417, "PDF417");
     if (status == 0 && !barcode.text.empty()) fillPdf417Values(barcode, data);
     return createJavaRecognitionResult(env, data);
@@ -97,10 +100,8 @@ extern "C" JNIEXPORT jobject JNICALL Java_com_vorzent_testing_Fixtures_readPdf41
 extern "C" JNIEXPORT jobject JNICALL Java_com_vorzent_testing_Fixtures_readLicenceResult(JNIEnv* env, jclass,
                                                                                        jbyteArray grey, jint width,
                                                                                        jint height) {
-    const cv::Mat picture = greyPicture(env, grey, width, height);
     int status = 0;
-    DetectionRecorder callback;
-    const BarcodeResult barcode = readPdf417(picture, status, callback);
+    const BarcodeResult barcode = readPdf417(greyPicture(env, grey, width, height), status);
     RecognitionData data(DATA_TYPE_USDL, "US Driver's License");
     AamvaParseResult parsed;
     int parseStatus = 0;
@@ -160,9 +161,7 @@ extern "C" JNIEXPORT jstring JNICALL Java_com_vorzent_testing_Fixtures_readFrame
     const AndroidFrame* frame = frameFromHandle(handle);
     if (!frame) return nullptr;
     int status = 0;
-    DetectionRecorder callback;
-    const BarcodeResult barcode =
-        readPdf417(colour ? frame->getColorImage() : frame->getGrayscaleImage(), status, callback);
+    const BarcodeResult barcode = readPdf417(colour ? frame->getColorImage() : frame->getGrayscaleImage(), status);
     return status == 0 ? toJavaString(env, barcode.text) : nullptr;
 }
 
@@ -180,9 +179,7 @@ extern "C" JNIEXPORT jstring JNICALL Java_com_vorzent_testing_Fixtures_readPictu
                                                                                  jbyteArray grey, jint width,
                                                                                  jint height, jint x, jint y, jint w,
                                                                                  jint h) {
-    const cv::Mat picture = greyPicture(env, grey, width, height);
     int status = 0;
-    DetectionRecorder callback;
-    const BarcodeResult barcode = readPdf417(picture(cv::Rect(x, y, w, h)), status, callback);
+    const BarcodeResult barcode = readPdf417(greyPicture(env, grey, width, height)(cv::Rect(x, y, w, h)), status);
     return status == 0 ? toJavaString(env, barcode.text) : nullptr;
 }

@@ -10,15 +10,7 @@ namespace {
 class AndroidBitmapTest : public test::JniTest {
 protected:
     jobject createBitmap(int width, int height, const char* config) {
-        jclass bitmapClass = env_->FindClass("android/graphics/Bitmap");
-        jclass configClass = env_->FindClass("android/graphics/Bitmap$Config");
-        jobject configValue = env_->GetStaticObjectField(
-            configClass, env_->GetStaticFieldID(configClass, config, "Landroid/graphics/Bitmap$Config;"));
-        jmethodID create = env_->GetStaticMethodID(bitmapClass, "createBitmap",
-                                                   "(IILandroid/graphics/Bitmap$Config;)Landroid/graphics/Bitmap;");
-        jobject bitmap = env_->CallStaticObjectMethod(bitmapClass, create, width, height, configValue);
-        EXPECT_FALSE(env_->ExceptionCheck());
-        return bitmap;
+        return test::newBitmap(env_, width, height, config);
     }
 
     int call(jobject bitmap, const char* method, const char* signature) {
