@@ -85,10 +85,11 @@ if(SCANDOR_SANITIZE)
     "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=${CMAKE_SOURCE_DIR}/scripts/sanitizers/ubsan.supp")
 endif()
 
-# Natives of the JUnit fixtures (com.vorzent.testing.Fixtures): results,
-# detections and reads the engine makes, outside the library itself.
+# Natives of the JUnit fixtures (com.vorzent.testing.Fixtures): recognitions
+# and results the engine makes, outside the library itself.
 add_library(scandor_jni_fixtures SHARED support/JniFixtures.cpp)
 target_link_libraries(scandor_jni_fixtures PRIVATE Scandor)
+target_include_directories(scandor_jni_fixtures PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 scandor_our_code(scandor_jni_fixtures)
 add_dependencies(scandor_java_tests scandor_jni_fixtures)
 

@@ -1,6 +1,6 @@
 // Natives of com.vorzent.testing.Fixtures, the JUnit tests' window on the
-// library: results, detections and reads made by the engine from pictures
-// Java draws, turned into Java objects by the binding. Built as a library of
+// library: recognitions of camera frames and pictures Java draws, and a
+// licence result of the AAMVA parser, turned into Java objects by the binding. Built as a library of
 // its own (JavaBinding.cmake); it shares libScandor.so with the JVM.
 
 #include <jni.h>
@@ -14,10 +14,14 @@
 #include "LibCameraUtils/JniUtils/JavaConversion.h"
 #include "LibRecognizer/Detection/JNIDetectorResultBuilder.h"
 #include "LibRecognizer/Recognition/JavaRecognitionResult.h"
+#include "LibRecognizer/Settings/SettingsList.h"
+#include "core-recognizer/Recognizer/MasterRecognizer.h"
+#include "core-recognizer/Recognizer/Recognizers/Callback/RecognitionCallback.h"
+#include "core-utils/CoreUtils/DeviceInfo.h"
+#include "core-utils/MVToolset/ImageFrameBase.h"
+#include "support/QuietCallback.h"
 #include "core-recognizer/BarDecoder/Pdf417/Pdf417Reader.h"
 #include "core-recognizer/Recognizer/Recognizers/Data/ResultKeys.h"
-#include "core-recognizer/Recognizer/Recognizers/Detection/PointsDetectorResult.h"
-#include "core-recognizer/Recognizer/Recognizers/Detection/QuadDetectorResult.h"
 #include "core-recognizer/Recognizer/Recognizers/Implementations/Tavrix/USDriverLicense/AamvaParseResult.h"
 #include "core-recognizer/Recognizer/Recognizers/Implementations/Tavrix/USDriverLicense/LicenceKeys.h"
 #include "core-recognizer/Recognizer/Recognizers/Implementations/Tavrix/USDriverLicense/StandardAamvaParser.h"
@@ -26,22 +30,74 @@ namespace {
 
 using namespace scandor;
 
-// Hears where the reader locates symbols.
-class DetectionRecorder : public DecoderCallback {
+// Keeps a copy of every detection the recognizers report.
+class DetectionKeeper : public RecognitionCallback {
 public:
-    void onDetectionStarted() override {}
-    bool onDetection(const std::vector<cv::Point>& points, const cv::Size& size, bool) override {
-        detections.push_back({points, size});
-        return true;
+    bool onDetectionFinished(const DetectorResult& result) override {
+        detections.push_back(result.clone());
+        return RecognitionCallback::onDetectionFinished(result);
     }
-    void onModuleSize(float) override {}
-    void onRecognitionStarted() override {}
-    void onBarcodeDecoded(const BarcodeResult&) override {}
-    cv::Mat* getDebugImage() override { return nullptr; }
-    void onDebugImageReady() override {}
-
-    std::vector<std::pair<std::vector<cv::Point>, cv::Size>> detections;
+    std::vector<DetectorResultPtr> detections;
 };
+
+// A grey picture handed to the recognizers as it is: what a camera frame's
+// grey image should look like.
+class PictureFrame : public ImageFrameBase {
+public:
+    explicit PictureFrame(const cv::Mat& grey) : ImageFrameBase(nullptr, nullptr), grey_(grey) {
+        cv::cvtColor(grey_, bgr_, cv::COLOR_GRAY2BGR);
+        cv::cvtColor(grey_, bgra_, cv::COLOR_GRAY2BGRA);
+    }
+    cv::Size getSize() const override { return grey_.size(); }
+    cv::Size getOriginalSize() const override { return grey_.size(); }
+    const cv::Mat& getBgrImage() const override { return bgr_; }
+    const cv::Mat& getBgraImage() const override { return bgra_; }
+    const cv::Mat& getColorImage() const override { return bgra_; }
+    const cv::Mat& getGrayscaleImage() const override { return grey_; }
+    bool isStillImage() const override { return false; }
+    bool hasNativeGrayscale() const override { return true; }
+    bool isFocused() const override { return true; }
+    bool isCameraFocused() const override { return true; }
+    bool isCameraFocusing() const override { return false; }
+    int getOrientation() const override { return 0; }
+
+private:
+    cv::Mat grey_;
+    cv::Mat bgr_;
+    cv::Mat bgra_;
+};
+
+jobjectArray objectArray(JNIEnv* env, const char* elementClass, const std::vector<jobject>& objects) {
+    jclass cls = env->FindClass(elementClass);
+    jobjectArray array = env->NewObjectArray(static_cast<jsize>(objects.size()), cls, nullptr);
+    for (size_t i = 0; i < objects.size(); ++i) {
+        env->SetObjectArrayElement(array, static_cast<jsize>(i), objects[i]);
+        env->DeleteLocalRef(objects[i]);
+    }
+    env->DeleteLocalRef(cls);
+    return array;
+}
+
+// One frame through a MasterRecognizer made from Java's settings: {results
+// as Java result objects, detections as Java detection results}.
+jobjectArray recognize(JNIEnv* env, const ImageFrameBase& frame, jlongArray settings) {
+    std::vector<RecognizerSettingsPtr> list = buildSettingsList(env, settings);
+    ErrorStatus status = STATUS_SUCCESS;
+    MasterRecognizer master(nullptr, DeviceInfo(), list, true, status);
+    DetectionKeeper callback;
+    std::vector<jobject> results;
+    for (const RecognitionDataPtr& result : master.recognize(frame, &callback)) {
+        results.push_back(createJavaRecognitionResult(env, *result));
+    }
+    std::vector<jobject> detections;
+    const JNIDetectorResultBuilder builder(env);
+    for (const DetectorResultPtr& detection : callback.detections) {
+        if (jobject object = builder.createJavaDetectorResult(*detection)) detections.push_back(object);
+    }
+    return objectArray(env, "java/lang/Object",
+                       {objectArray(env, "com/vorzent/recognizers/BaseRecognitionResult", results),
+                        objectArray(env, "java/lang/Object", detections)});
+}
 
 cv::Mat greyPicture(JNIEnv* env, jbyteArray grey, jint width, jint height) {
     cv::Mat picture(height, width, CV_8UC1);
@@ -50,50 +106,17 @@ cv::Mat greyPicture(JNIEnv* env, jbyteArray grey, jint width, jint height) {
     return picture;
 }
 
-// The reader's location as the PDF417 recognizer stores it.
-Quadrangle pdf417Location(const std::vector<cv::Point>& points) {
-    Quadrangle location;
-    location.upperLeft = points[0];
-    location.upperRight = points[1];
-    location.lowerLeft = points[3];
-    location.lowerRight = points[2];
-    return location;
-}
-
-BarcodeResult readPdf417(const cv::Mat& image, int& status, DecoderCallback& callback) {
+// The engine's own PDF417 read of a picture.
+BarcodeResult readPdf417(const cv::Mat& image, int& status) {
     Pdf417Reader reader(30);
     BarcodeResult result;
     status = 0;
+    test::QuietCallback callback;
     reader.recognize(image, result, status, callback, true);
     return result;
 }
 
-BarcodeResult readPdf417(const cv::Mat& image, int& status) {
-    DetectionRecorder callback;
-    return readPdf417(image, status, callback);
-}
-
-// The keys the PDF417 recognizer writes after a read.
-void fillPdf417Values(const BarcodeResult& barcode, RecognitionData& data) {
-    data.value(KEY_BARCODE_DATA).setString(barcode.text);
-    data.value(KEY_UNCERTAIN).setBool(barcode.uncertain);
-    if (barcode.data) data.value(KEY_RAW_BARCODE_DATA).setBarcodeData(*barcode.data);
-    if (barcode.location.size() == 4) data.value(KEY_BARCODE_LOCATION).setQuadrangle(pdf417Location(barcode.location));
-    data.valid_ = true;
-    data.empty_ = false;
-}
-
 } // namespace
-
-extern "C" JNIEXPORT jobject JNICALL Java_com_vorzent_testing_Fixtures_readPdf417Result(JNIEnv* env, jclass,
-                                                                                      jbyteArray grey, jint width,
-                                                                                      jint height) {
-    int status = 0;
-    const BarcodeResult barcode = readPdf417(greyPicture(env, grey, width, height), status);
-    RecognitionData data(DATA_TYPE_PDF417, "PDF417");
-    if (status == 0 && !barcode.text.empty()) fillPdf417Values(barcode, data);
-    return createJavaRecognitionResult(env, data);
-}
 
 // The licence result: the PDF417 keys and every element the AAMVA parser
 // reads, under its licence key (or its own id), with the header fields.
@@ -127,42 +150,17 @@ extern "C" JNIEXPORT jobject JNICALL Java_com_vorzent_testing_Fixtures_readLicen
     return createJavaRecognitionResult(env, data);
 }
 
-// Every detection of one read, first as points, then as a quadrangle.
-extern "C" JNIEXPORT jobjectArray JNICALL Java_com_vorzent_testing_Fixtures_pdf417Detections(JNIEnv* env, jclass,
-                                                                                           jbyteArray grey,
-                                                                                           jint width, jint height) {
-    const cv::Mat picture = greyPicture(env, grey, width, height);
-    int status = 0;
-    DetectionRecorder callback;
-    readPdf417(picture, status, callback);
-    std::vector<DetectorResultPtr> results;
-    for (const auto& [points, size] : callback.detections) {
-        results.push_back(new PointsDetectorResult(DETECTION_CODE_FOUND, DETECTION_STATUS_FOUND, size.width,
-                                                   size.height, points));
-        if (points.size() == 4) {
-            results.push_back(new QuadDetectorResult(DETECTION_CODE_FOUND, DETECTION_STATUS_FOUND, size.width,
-                                                     size.height, pdf417Location(points)));
-        }
-    }
-    jclass objectClass = env->FindClass("java/lang/Object");
-    jobjectArray array = env->NewObjectArray(static_cast<jsize>(results.size()), objectClass, nullptr);
-    const JNIDetectorResultBuilder builder(env);
-    for (size_t i = 0; i < results.size(); ++i) {
-        jobject object = builder.createJavaDetectorResult(*results[i]);
-        env->SetObjectArrayElement(array, static_cast<jsize>(i), object);
-        env->DeleteLocalRef(object);
-    }
-    return array;
+extern "C" JNIEXPORT jobjectArray JNICALL Java_com_vorzent_testing_Fixtures_recognizeFrame(JNIEnv* env, jclass,
+                                                                                         jlong handle,
+                                                                                         jlongArray settings) {
+    return recognize(env, *frameFromHandle(handle), settings);
 }
 
-// What the PDF417 reader reads from a frame's grey or colour image, or null.
-extern "C" JNIEXPORT jstring JNICALL Java_com_vorzent_testing_Fixtures_readFrame(JNIEnv* env, jclass, jlong handle,
-                                                                               jboolean colour) {
-    const AndroidFrame* frame = frameFromHandle(handle);
-    if (!frame) return nullptr;
-    int status = 0;
-    const BarcodeResult barcode = readPdf417(colour ? frame->getColorImage() : frame->getGrayscaleImage(), status);
-    return status == 0 ? toJavaString(env, barcode.text) : nullptr;
+extern "C" JNIEXPORT jobjectArray JNICALL Java_com_vorzent_testing_Fixtures_recognizePicture(JNIEnv* env, jclass,
+                                                                                           jbyteArray grey,
+                                                                                           jint width, jint height,
+                                                                                           jlongArray settings) {
+    return recognize(env, PictureFrame(greyPicture(env, grey, width, height)), settings);
 }
 
 // The frame's region of interest: x, y, width, height.
@@ -172,14 +170,4 @@ extern "C" JNIEXPORT jintArray JNICALL Java_com_vorzent_testing_Fixtures_frameRo
     jintArray array = env->NewIntArray(4);
     env->SetIntArrayRegion(array, 0, 4, values);
     return array;
-}
-
-// What the PDF417 reader reads from a region of a grey picture, or null.
-extern "C" JNIEXPORT jstring JNICALL Java_com_vorzent_testing_Fixtures_readPicture(JNIEnv* env, jclass,
-                                                                                 jbyteArray grey, jint width,
-                                                                                 jint height, jint x, jint y, jint w,
-                                                                                 jint h) {
-    int status = 0;
-    const BarcodeResult barcode = readPdf417(greyPicture(env, grey, width, height)(cv::Rect(x, y, w, h)), status);
-    return status == 0 ? toJavaString(env, barcode.text) : nullptr;
 }

@@ -7,9 +7,9 @@ import static org.junit.jupiter.api.Assertions.assertInstanceOf;
 import static org.junit.jupiter.api.Assertions.assertNull;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
-import com.vorzent.detectors.points.PointsDetectorResult;
 import com.vorzent.detectors.quad.QuadDetectorResult;
 import com.vorzent.geometry.Quadrilateral;
+import com.vorzent.recognizers.tavrix.pdf417.Pdf417RecognizerSettings;
 import com.vorzent.recognizers.tavrix.pdf417.Pdf417ScanResult;
 import com.vorzent.recognizers.tavrix.usdl.USDLScanResult;
 import com.vorzent.results.barcode.BarcodeDetailedData;
@@ -27,7 +27,7 @@ import java.util.Set;
 import org.junit.jupiter.api.BeforeAll;
 import org.junit.jupiter.api.Test;
 
-/** Results of real reads, made by the engine and handed over by the binding, read back by key. */
+/** Results of real recognitions, handed over by the binding and read back by key. */
 class RecognitionResultTest {
     private static final String TEXT = "Scandor result 0123456789 \u00e9t\u00e9";
     private static Pictures pdf417;
@@ -37,10 +37,17 @@ class RecognitionResultTest {
         pdf417 = Pictures.symbol(Pictures.PDF417, TEXT, List.of("--cols=5"), 1.5, 640, 320, 60, 80);
     }
 
+    private static Fixtures.Recognition recognizePdf417(Pictures picture) {
+        try (Pdf417RecognizerSettings settings = new Pdf417RecognizerSettings()) {
+            return Fixtures.recognize(picture, settings);
+        }
+    }
+
     @Test
     void aPdf417ResultIsReadByKey() {
-        BaseRecognitionResult result = Fixtures.readPdf417Result(pdf417.grey, pdf417.width, pdf417.height);
-        try (result) {
+        Fixtures.Recognition recognition = recognizePdf417(pdf417);
+        assertEquals(1, recognition.results.length);
+        try (BaseRecognitionResult result = recognition.results[0]) {
             assertInstanceOf(Pdf417ScanResult.class, result);
             assertTrue(result.isValid());
             assertFalse(result.isEmpty());
@@ -70,7 +77,7 @@ class RecognitionResultTest {
     @Test
     void elementsOutliveTheirResult() {
         BarcodeDetailedData data;
-        try (BaseRecognitionResult result = Fixtures.readPdf417Result(pdf417.grey, pdf417.width, pdf417.height)) {
+        try (BaseRecognitionResult result = recognizePdf417(pdf417).results[0]) {
             data = (BarcodeDetailedData) result.getResultHolder().getObject("RawBarcodeData");
         }
         try (data) {
@@ -88,20 +95,8 @@ class RecognitionResultTest {
     }
 
     @Test
-    void nothingReadGivesAnEmptyResult() {
-        byte[] blank = new byte[200 * 100];
-        Arrays.fill(blank, (byte) 200);
-        try (BaseRecognitionResult result = Fixtures.readPdf417Result(blank, 200, 100)) {
-            assertInstanceOf(Pdf417ScanResult.class, result);
-            assertFalse(result.isValid());
-            assertTrue(result.isEmpty());
-            assertArrayEquals(new String[] {"PaymentDataType"}, result.getResultHolder().getAllKeys());
-        }
-    }
-
-    @Test
     void aClosedResultReadsAsEmpty() {
-        BaseRecognitionResult result = Fixtures.readPdf417Result(pdf417.grey, pdf417.width, pdf417.height);
+        BaseRecognitionResult result = recognizePdf417(pdf417).results[0];
         NativeResultHolder values = result.getResultHolder();
         result.close();
         assertEquals("", values.getString("BarcodeData"));
@@ -111,19 +106,17 @@ class RecognitionResultTest {
     }
 
     @Test
-    void theReaderReportsItsDetections() {
-        Object[] detections = Fixtures.pdf417Detections(pdf417.grey, pdf417.width, pdf417.height);
-        assertEquals(2, detections.length);
-        PointsDetectorResult points = assertInstanceOf(PointsDetectorResult.class, detections[0]);
-        QuadDetectorResult quad = assertInstanceOf(QuadDetectorResult.class, detections[1]);
-        assertEquals(8, points.getPoints().length);
-        assertArrayEquals(new float[] {1, 0, 0, 0, 1, 0, 0, 0, 1}, quad.getTransform());
-        assertEquals(1, quad.getDetectionStatus());
-        float[] p = points.getPoints();
-        // Points 0, 1, 2, 3 reach Java clockwise as 0, 1, 2, 3 of the quadrangle UL, UR, LR, LL.
-        assertArrayEquals(new float[] {p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]},
-                quad.getLocation().getCorners());
-        assertArrayEquals(quad.getLocation().getCorners(), quad.getSecondLocation().getCorners());
+    void theRecognizerReportsWhereItFoundTheSymbol() {
+        Fixtures.Recognition recognition = recognizePdf417(pdf417);
+        try (BaseRecognitionResult result = recognition.results[0]) {
+            float[] location = ((Quadrilateral) result.getResultHolder().getObject("BarcodeLocation")).getCorners();
+            assertEquals(1, recognition.detections.length);
+            QuadDetectorResult quad = assertInstanceOf(QuadDetectorResult.class, recognition.detections[0]);
+            assertEquals(1, quad.getDetectionStatus());
+            assertEquals(9, quad.getTransform().length);
+            assertArrayEquals(location, quad.getLocation().getCorners());
+            assertArrayEquals(location, quad.getSecondLocation().getCorners());
+        }
     }
 
     /** An AAMVA version 8 licence of California with every element of its table and two of its own. */

@@ -1,11 +1,13 @@
 package com.vorzent.testing;
 
 import com.vorzent.recognizers.BaseRecognitionResult;
+import com.vorzent.recognizers.settings.RecognizerSettings;
 
 /**
- * Results, detections and reads the library's engine makes from pictures the
- * tests draw, handed to Java by the binding. The natives live in a library of
- * their own (-Dscandor.fixtures) that shares libScandor.so with the JVM.
+ * Recognitions of camera frames and of pictures the tests draw, and a licence
+ * result of the AAMVA parser, handed to Java by the binding. The natives live
+ * in a library of their own (-Dscandor.fixtures) that shares libScandor.so
+ * with the JVM.
  */
 public final class Fixtures {
     static {
@@ -20,22 +22,36 @@ public final class Fixtures {
     private Fixtures() {
     }
 
-    /** The PDF417 in a grey picture as a PDF417 result; an empty result when nothing is read. */
-    public static native BaseRecognitionResult readPdf417Result(byte[] grey, int width, int height);
+    /** What one frame gives a MasterRecognizer made from the settings. */
+    public static final class Recognition {
+        public final BaseRecognitionResult[] results;
+        /** Detection results the recognizers reported. */
+        public final Object[] detections;
+
+        private Recognition(Object[] parts) {
+            results = (BaseRecognitionResult[]) parts[0];
+            detections = (Object[]) parts[1];
+        }
+    }
+
+    /** A camera frame (its native context) through recognizers of these settings. */
+    public static Recognition recognize(long frame, RecognizerSettings... settings) {
+        return new Recognition(recognizeFrame(frame, RecognizerSettings.nativeContexts(settings)));
+    }
+
+    /** A grey picture, as it is, through recognizers of these settings. */
+    public static Recognition recognize(Pictures picture, RecognizerSettings... settings) {
+        return new Recognition(recognizePicture(picture.grey, picture.width, picture.height,
+                RecognizerSettings.nativeContexts(settings)));
+    }
+
+    private static native Object[] recognizeFrame(long frame, long[] settings);
+
+    private static native Object[] recognizePicture(byte[] grey, int width, int height, long[] settings);
 
     /** The AAMVA licence data of the PDF417 in a grey picture as a driver's licence result. */
     public static native BaseRecognitionResult readLicenceResult(byte[] grey, int width, int height);
 
-    /** What the PDF417 reader reports on locating a symbol: points, then the quadrangle. */
-    public static native Object[] pdf417Detections(byte[] grey, int width, int height);
-
-    /** The text the PDF417 reader reads from a frame's grey (or colour) image; null when none. */
-    public static native String readFrame(long frame, boolean colour);
-
     /** x, y, width and height of a frame's region of interest. */
     public static native int[] frameRoi(long frame);
-
-    /** The text the PDF417 reader reads from a region of a grey picture; null when none. */
-    public static native String readPicture(byte[] grey, int width, int height, int x, int y, int regionWidth,
-                                            int regionHeight);
 }

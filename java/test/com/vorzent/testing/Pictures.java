@@ -64,6 +64,15 @@ public final class Pictures {
         }
     }
 
+    /** The region (x, y, w, h) of the picture. */
+    public Pictures crop(int x, int y, int w, int h) {
+        byte[] cut = new byte[w * h];
+        for (int r = 0; r < h; ++r) {
+            System.arraycopy(grey, (y + r) * width + x, cut, r * w, w);
+        }
+        return new Pictures(w, h, cut);
+    }
+
     /** NV21 of the picture: its grey values as Y, chroma in a pattern that tells V from U. */
     public byte[] nv21() {
         byte[] nv21 = new byte[width * height * 3 / 2];
