@@ -73,10 +73,11 @@ void camera1Frame(benchmark::State& state, Size size) {
     jbyteArray array = env->NewByteArray(static_cast<jsize>(nv21.total()));
     env->SetByteArrayRegion(array, 0, static_cast<jsize>(nv21.total()), reinterpret_cast<const jbyte*>(nv21.data));
     for (auto _ : state) {
-        const jlong frame = Java_com_vorzent_hardware_camera_camera1_frame_Camera1PreviewFrame_initializeNativeCamera1Frame(
-            env, nullptr, 0, size.width, size.height, array, JNI_TRUE, JNI_FALSE, 0, 0, 0, 1, 1);
+        const jlong frame =
+            Java_com_vorzent_hardware_camera_camera1_frame_Camera1PreviewFrame_initializeNativeCamera1Frame(
+                env, nullptr, 0, size.width, size.height, array, JNI_TRUE, JNI_FALSE, 0, 0, 0, 1, 1);
         Java_com_vorzent_hardware_camera_camera1_frame_Camera1PreviewFrame_terminateNativeCamera1Frame(env, nullptr,
-                                                                                                    frame);
+                                                                                                       frame);
         benchmark::DoNotOptimize(frame);
     }
     setFrameCounters(state, size);
@@ -104,7 +105,9 @@ void camera2Frame(benchmark::State& state, Size size, test::PlaneLayout layout) 
     JNIEnv* env = theEnv;
     test::CameraPlanes planes = test::makeCameraPlanes(picture(size), layout);
     jobject buffers[3];
-    for (int i = 0; i < 3; ++i) buffers[i] = env->NewDirectByteBuffer(planes.data(i), static_cast<jlong>(planes.capacity[i]));
+    for (int i = 0; i < 3; ++i) {
+        buffers[i] = env->NewDirectByteBuffer(planes.data(i), static_cast<jlong>(planes.capacity[i]));
+    }
     using test::PLANE_U, test::PLANE_V, test::PLANE_Y;
     for (auto _ : state) {
         const jlong frame = Java_com_vorzent_hardware_camera_camera2_frame_Camera2Frame_initializeNativeCamera2Frame(
@@ -215,10 +218,8 @@ int main(int argc, char** argv) {
     }
 
     const std::pair<const char*, test::PlaneLayout> camera2Layouts[] = {
-        {"in_place", test::PlaneLayout::Nv21InPlace},
-        {"fast_copy", test::PlaneLayout::Nv21Apart},
-        {"row_copy", test::PlaneLayout::Nv21RowPadding},
-        {"pixel_copy_planar", test::PlaneLayout::Planar},
+        {"in_place", test::PlaneLayout::Nv21InPlace},    {"fast_copy", test::PlaneLayout::Nv21Apart},
+        {"row_copy", test::PlaneLayout::Nv21RowPadding}, {"pixel_copy_planar", test::PlaneLayout::Planar},
         {"pixel_copy_nv12", test::PlaneLayout::Nv12},
     };
     for (const Size& size : kSizes) {

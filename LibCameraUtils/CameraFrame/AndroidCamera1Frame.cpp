@@ -40,12 +40,12 @@ Java_com_vorzent_hardware_camera_camera1_frame_Camera1PreviewFrame_initializeNat
 
 extern "C" JNIEXPORT void JNICALL
 Java_com_vorzent_hardware_camera_camera1_frame_Camera1PreviewFrame_terminateNativeCamera1Frame(JNIEnv* env, jclass,
-                                                                                           jlong handle) {
+                                                                                               jlong handle) {
     scandor::terminateFrame(env, handle);
 }
 
 extern "C" JNIEXPORT jdouble JNICALL
 Java_com_vorzent_hardware_camera_camera1_frame_Camera1PreviewFrame_nativeGetCamera1FrameQuality(JNIEnv*, jclass,
-                                                                                            jlong handle) {
+                                                                                                jlong handle) {
     return scandor::frameQuality(handle);
 }

@@ -22,7 +22,8 @@ AndroidCamera2Frame* AndroidCamera2Frame::create(JNIEnv* env, NativeFrameSupport
 
 using scandor::AndroidCamera2Frame;
 
-extern "C" JNIEXPORT jlong JNICALL Java_com_vorzent_hardware_camera_camera2_frame_Camera2Frame_initializeNativeCamera2Frame(
+extern "C" JNIEXPORT jlong JNICALL
+Java_com_vorzent_hardware_camera_camera2_frame_Camera2Frame_initializeNativeCamera2Frame(
     JNIEnv* env, jclass, jlong frameSupport, jint width, jint height, jboolean cameraFocused, jboolean cameraFocusing,
     jint orientation, jfloat x, jfloat y, jfloat regionWidth, jfloat regionHeight, jobject yPlane, jint yRowStride,
     jint yPixelStride, jobject uPlane, jint uRowStride, jint uPixelStride, jobject vPlane, jint vRowStride,
@@ -37,12 +38,12 @@ extern "C" JNIEXPORT jlong JNICALL Java_com_vorzent_hardware_camera_camera2_fram
 
 extern "C" JNIEXPORT void JNICALL
 Java_com_vorzent_hardware_camera_camera2_frame_Camera2Frame_terminateNativeCamera2Frame(JNIEnv* env, jclass,
-                                                                                      jlong handle) {
+                                                                                        jlong handle) {
     scandor::terminateFrame(env, handle);
 }
 
 extern "C" JNIEXPORT jdouble JNICALL
 Java_com_vorzent_hardware_camera_camera2_frame_Camera2Frame_nativeGetCamera2FrameQuality(JNIEnv*, jclass,
-                                                                                      jlong handle) {
+                                                                                         jlong handle) {
     return scandor::frameQuality(handle);
 }

@@ -12,7 +12,9 @@ AndroidFrame::AndroidFrame(NativeFrameSupport* support)
 double AndroidFrame::getQuality() const {
     if (scaledQuality_ >= 0.0) return scaledQuality_;
     if (quality_ < 0.0) {
-        if (BrennerQualityEstimator* estimator = getQualityEstimator()) quality_ = estimator->estimateQuality(*this, nullptr);
+        if (BrennerQualityEstimator* estimator = getQualityEstimator()) {
+            quality_ = estimator->estimateQuality(*this, nullptr);
+        }
     }
     scaledQuality_ = quality_ * qualityScale_;
     return scaledQuality_;

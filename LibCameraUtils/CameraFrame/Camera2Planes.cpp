@@ -29,8 +29,8 @@ bool viewPlane(const PlaneMemory& plane, int index, int columns, int rows, Plane
     const int64_t pixelStride = plane.pixelStride;
     const int64_t rowBytes = (columns - 1) * pixelStride + 1;
     if (pixelStride < 1 || rowStride < rowBytes) {
-        SCANDOR_LOG(LOG_ERROR, "%s plane strides (row %d, pixel %d) do not fit %d samples per row",
-                    kPlaneNames[index], plane.rowStride, plane.pixelStride, columns);
+        SCANDOR_LOG(LOG_ERROR, "%s plane strides (row %d, pixel %d) do not fit %d samples per row", kPlaneNames[index],
+                    plane.rowStride, plane.pixelStride, columns);
         return false;
     }
     const int64_t needed = (rows - 1) * rowStride + rowBytes;
@@ -70,7 +70,9 @@ void copyPlanes(const PlaneView planes[3], int width, int height, uint8_t* out) 
     if (rows == 0) return;
     if (chromaIsNv21Rows(planes)) {
         // Each V row is an NV21 row; its last byte is the row's last U sample.
-        for (int j = 0; j < rows; ++j) std::memcpy(chroma + static_cast<int64_t>(j) * width, v.data + j * v.rowStride, width);
+        for (int j = 0; j < rows; ++j) {
+            std::memcpy(chroma + static_cast<int64_t>(j) * width, v.data + j * v.rowStride, width);
+        }
         return;
     }
     // The common other layouts through OpenCV's vectorised channel copies.

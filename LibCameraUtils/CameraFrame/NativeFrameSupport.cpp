@@ -62,7 +62,7 @@ extern "C" JNIEXPORT void JNICALL Java_com_vorzent_view_recognition_RecognizerVi
     if (scandor::needsWorkerPool(env, settings, mode, processorCount)) support->startPoolUse(processorCount);
 }
 
-extern "C" JNIEXPORT void JNICALL Java_com_vorzent_view_recognition_RecognizerView_terminateNativeFrameSupport(
-    JNIEnv*, jobject, jlong handle) {
+extern "C" JNIEXPORT void JNICALL
+Java_com_vorzent_view_recognition_RecognizerView_terminateNativeFrameSupport(JNIEnv*, jobject, jlong handle) {
     delete fromHandle<NativeFrameSupport>(handle);
 }

@@ -8,8 +8,7 @@
 namespace scandor {
 
 bool checkNv21Size(int width, int height) {
-    if (width <= 0 || height <= 0 || (width & 1) != 0 || (height & 1) != 0 ||
-        nv21ByteCount(width, height) > INT_MAX) {
+    if (width <= 0 || height <= 0 || (width & 1) != 0 || (height & 1) != 0 || nv21ByteCount(width, height) > INT_MAX) {
         SCANDOR_LOG(LOG_ERROR, "Frame size %dx%d cannot be held as NV21 (positive and even sizes needed)", width,
                     height);
         return false;

@@ -25,8 +25,8 @@ jobject newQuadResult(JNIEnv* env, const QuadDetectorResult& result) {
     jfloatArray second = first ? toJavaFloatArray(env, result.secondQuadrangle_) : nullptr;
     jobject object = nullptr;
     if (second) {
-        object = env->NewObject(cls->classRef(), constructor, result.detectionCode_, result.detectionStatus_,
-                                transform, first, second);
+        object = env->NewObject(cls->classRef(), constructor, result.detectionCode_, result.detectionStatus_, transform,
+                                first, second);
     }
     if (clearJavaException(env, "a QuadDetectorResult")) object = nullptr;
     env->DeleteLocalRef(second);
@@ -37,8 +37,7 @@ jobject newQuadResult(JNIEnv* env, const QuadDetectorResult& result) {
 
 jobject newPointsResult(JNIEnv* env, const PointsDetectorResult& result) {
     if (result.points_.empty()) return nullptr;
-    CachedJavaClass* cls =
-        JNICache::getInstance().findClass(env, "com/vorzent/detectors/points/PointsDetectorResult");
+    CachedJavaClass* cls = JNICache::getInstance().findClass(env, "com/vorzent/detectors/points/PointsDetectorResult");
     if (!cls) return nullptr;
     jmethodID constructor = cls->getMethodID(env, "<init>", "(II[F[F)V", false);
     if (!constructor) return nullptr;
@@ -54,8 +53,8 @@ jobject newPointsResult(JNIEnv* env, const PointsDetectorResult& result) {
     jobject object = nullptr;
     if (points) {
         env->SetFloatArrayRegion(points, 0, static_cast<jsize>(coordinates.size()), coordinates.data());
-        object = env->NewObject(cls->classRef(), constructor, result.detectionCode_, result.detectionStatus_,
-                                transform, points);
+        object = env->NewObject(cls->classRef(), constructor, result.detectionCode_, result.detectionStatus_, transform,
+                                points);
     }
     if (clearJavaException(env, "a PointsDetectorResult")) object = nullptr;
     env->DeleteLocalRef(points);
@@ -71,7 +70,9 @@ jobject JNIDetectorResultBuilder::createJavaDetectorResult(const DetectorResult&
     if (result.type_ == DETECTOR_RESULT_POINTS) {
         return newPointsResult(env_, static_cast<const PointsDetectorResult&>(result));
     }
-    if (result.type_ == DETECTOR_RESULT_QUAD) return newQuadResult(env_, static_cast<const QuadDetectorResult&>(result));
+    if (result.type_ == DETECTOR_RESULT_QUAD) {
+        return newQuadResult(env_, static_cast<const QuadDetectorResult&>(result));
+    }
 
     // Kinds of detectors this library does not have.
     static const struct {

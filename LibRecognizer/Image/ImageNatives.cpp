@@ -21,23 +21,18 @@ namespace {
 // the region's size.
 void convertToRgba(const NativeImage& image, cv::Mat& bitmap) {
     switch (image.format_) {
-    case IMAGE_FORMAT_ALPHA_8:
-        cv::cvtColor(image.image_(image.roi_), bitmap, cv::COLOR_GRAY2RGBA);
-        break;
-    case IMAGE_FORMAT_BGRA_8888:
-        cv::cvtColor(image.image_(image.roi_), bitmap, cv::COLOR_BGRA2RGBA);
-        break;
-    case IMAGE_FORMAT_YUV_NV21:
-        if (image.roi_ == cv::Rect(0, 0, image.width(), image.height())) {
-            cv::cvtColor(image.image_, bitmap, cv::COLOR_YUV2RGBA_NV21);
-        } else {
-            cv::Mat whole;
-            cv::cvtColor(image.image_, whole, cv::COLOR_YUV2RGBA_NV21);
-            whole(image.roi_).copyTo(bitmap);
-        }
-        break;
-    case IMAGE_FORMAT_NONE:
-        break;
+        case IMAGE_FORMAT_ALPHA_8: cv::cvtColor(image.image_(image.roi_), bitmap, cv::COLOR_GRAY2RGBA); break;
+        case IMAGE_FORMAT_BGRA_8888: cv::cvtColor(image.image_(image.roi_), bitmap, cv::COLOR_BGRA2RGBA); break;
+        case IMAGE_FORMAT_YUV_NV21:
+            if (image.roi_ == cv::Rect(0, 0, image.width(), image.height())) {
+                cv::cvtColor(image.image_, bitmap, cv::COLOR_YUV2RGBA_NV21);
+            } else {
+                cv::Mat whole;
+                cv::cvtColor(image.image_, whole, cv::COLOR_YUV2RGBA_NV21);
+                whole(image.roi_).copyTo(bitmap);
+            }
+            break;
+        case IMAGE_FORMAT_NONE: break;
     }
 }
 
@@ -65,7 +60,8 @@ bool copyToBitmap(JNIEnv* env, const NativeImage& image, jobject bitmap) {
                     info.stride);
         return false;
     }
-    if (static_cast<int64_t>(info.width) != image.roi_.width || static_cast<int64_t>(info.height) != image.roi_.height) {
+    if (static_cast<int64_t>(info.width) != image.roi_.width ||
+        static_cast<int64_t>(info.height) != image.roi_.height) {
         SCANDOR_LOG(LOG_ERROR, "Bitmap of %ux%u differs from the %dx%d region of interest", info.width, info.height,
                     image.roi_.width, image.roi_.height);
         return false;
@@ -130,7 +126,7 @@ extern "C" JNIEXPORT jint JNICALL Java_com_vorzent_image_Image_nativeGetImageFor
 }
 
 extern "C" JNIEXPORT jstring JNICALL Java_com_vorzent_image_Image_nativeGetImageName(JNIEnv* env, jobject,
-                                                                                   jlong handle) {
+                                                                                     jlong handle) {
     const NativeImage* image = fromHandle<NativeImage>(handle);
     const std::string_view name = image ? image->name_ : std::string_view();
     return scandor::toJavaString(env, std::string(name));
@@ -139,7 +135,7 @@ extern "C" JNIEXPORT jstring JNICALL Java_com_vorzent_image_Image_nativeGetImage
 // Ends at the last pixel: a view of a larger image has no bytes of its own
 // after its last row's pixels.
 extern "C" JNIEXPORT jobject JNICALL Java_com_vorzent_image_Image_nativeGetPixelBuffer(JNIEnv* env, jobject,
-                                                                                     jlong handle) {
+                                                                                       jlong handle) {
     const NativeImage* image = fromHandle<NativeImage>(handle);
     if (!image || image->image_.empty()) return nullptr;
     const cv::Mat& pixels = image->image_;
@@ -155,7 +151,7 @@ extern "C" JNIEXPORT jint JNICALL Java_com_vorzent_image_Image_nativeGetRowStrid
 }
 
 extern "C" JNIEXPORT void JNICALL Java_com_vorzent_image_Image_nativeGetRoi(JNIEnv* env, jobject, jlong handle,
-                                                                          jintArray roi) {
+                                                                            jintArray roi) {
     const NativeImage* image = fromHandle<NativeImage>(handle);
     if (!image) return;
     if (!roi || env->GetArrayLength(roi) < 4) {
@@ -168,25 +164,24 @@ extern "C" JNIEXPORT void JNICALL Java_com_vorzent_image_Image_nativeGetRoi(JNIE
 }
 
 extern "C" JNIEXPORT void JNICALL Java_com_vorzent_image_Image_nativeSetRoi(JNIEnv*, jobject, jlong handle, jint left,
-                                                                          jint top, jint right, jint bottom) {
+                                                                            jint top, jint right, jint bottom) {
     if (NativeImage* image = fromHandle<NativeImage>(handle)) image->setRoi(left, top, right, bottom);
 }
 
 extern "C" JNIEXPORT jint JNICALL Java_com_vorzent_image_Image_nativeGetImageOrientation(JNIEnv*, jobject,
-                                                                                       jlong handle) {
+                                                                                         jlong handle) {
     const NativeImage* image = fromHandle<NativeImage>(handle);
     return image ? image->orientation_ : 0;
 }
 
-extern "C" JNIEXPORT void JNICALL Java_com_vorzent_image_Image_nativeSetImageOrientation(JNIEnv*, jobject,
-                                                                                       jlong handle,
-                                                                                       jint orientation) {
+extern "C" JNIEXPORT void JNICALL Java_com_vorzent_image_Image_nativeSetImageOrientation(JNIEnv*, jobject, jlong handle,
+                                                                                         jint orientation) {
     if (NativeImage* image = fromHandle<NativeImage>(handle)) image->orientation_ = orientation;
 }
 
 extern "C" JNIEXPORT jboolean JNICALL Java_com_vorzent_image_Image_nativeCopyPixelsToBitmap(JNIEnv* env, jobject,
-                                                                                          jlong handle,
-                                                                                          jobject bitmap) {
+                                                                                            jlong handle,
+                                                                                            jobject bitmap) {
     const NativeImage* image = fromHandle<NativeImage>(handle);
     return scandor::toJniBoolean(image && scandor::copyToBitmap(env, *image, bitmap));
 }

@@ -75,8 +75,8 @@ bool NativeImage::setRoi(int64_t left, int64_t top, int64_t right, int64_t botto
     return true;
 }
 
-jobject createJavaImage(JNIEnv* env, const cv::Mat& image, const cv::Rect& roi, ShowImageType type,
-                        int32_t orientation, const char* name, bool nv21) {
+jobject createJavaImage(JNIEnv* env, const cv::Mat& image, const cv::Rect& roi, ShowImageType type, int32_t orientation,
+                        const char* name, bool nv21) {
     CachedJavaClass* builder = JNICache::getInstance().findClass(env, "com/vorzent/image/ImageBuilder");
     if (!builder) return nullptr;
     jmethodID build = builder->getMethodID(env, "buildImageFromNativeContext", "(J)Lcom/vorzent/image/Image;", true);

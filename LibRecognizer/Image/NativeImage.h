@@ -33,8 +33,8 @@ public:
     // The format is NV21 when nv21 is set, else by the channel count: 1 grey,
     // 4 BGRA, any other none (3 channels logged). The region is cut to the
     // picture. name must be a string literal.
-    NativeImage(const cv::Mat& image, const cv::Rect& roi, ShowImageType type, int32_t orientation,
-                const char* name, bool nv21, std::unique_ptr<JavaResourceHolder> pixelOwner = nullptr);
+    NativeImage(const cv::Mat& image, const cv::Rect& roi, ShowImageType type, int32_t orientation, const char* name,
+                bool nv21, std::unique_ptr<JavaResourceHolder> pixelOwner = nullptr);
     ~NativeImage() override = default;
     NativeImage(const NativeImage&) = delete;
     NativeImage& operator=(const NativeImage&) = delete;
@@ -64,7 +64,7 @@ public:
 // Wraps the matrix (shared, not copied) in a NativeImage and has the Java
 // ImageBuilder make an Image of it. A new local reference, or null (the native
 // image is then freed).
-jobject createJavaImage(JNIEnv* env, const cv::Mat& image, const cv::Rect& roi, ShowImageType type,
-                        int32_t orientation, const char* name, bool nv21);
+jobject createJavaImage(JNIEnv* env, const cv::Mat& image, const cv::Rect& roi, ShowImageType type, int32_t orientation,
+                        const char* name, bool nv21);
 
 } // namespace scandor

@@ -38,8 +38,8 @@ extern "C" JNIEXPORT jlong JNICALL Java_com_vorzent_image_ImageBuilder_buildNati
     auto owner = std::make_unique<scandor::Camera1BufferOwner>();
     if (!owner->buffer_.pin(env, previewData, scandor::nv21ByteCount(width, height))) return 0;
     const cv::Mat image = scandor::nv21Header(owner->buffer_.elements(), width, height);
-    return scandor::toHandle(new NativeImage(image, roi, ShowImageType::ORIGINAL, scandor::checkOrientation(orientation),
-                                             "", true, std::move(owner)));
+    return scandor::toHandle(new NativeImage(image, roi, ShowImageType::ORIGINAL,
+                                             scandor::checkOrientation(orientation), "", true, std::move(owner)));
 }
 
 extern "C" JNIEXPORT jlong JNICALL Java_com_vorzent_image_ImageBuilder_buildNativeImageFromCamera2Image(
@@ -53,6 +53,7 @@ extern "C" JNIEXPORT jlong JNICALL Java_com_vorzent_image_ImageBuilder_buildNati
     cv::Rect roi;
     scandor::Camera2PlaneRefs refs;
     if (!scandor::wrapCamera2Planes(env, width, height, planes, region, image, roi, refs)) return 0;
-    return scandor::toHandle(new NativeImage(image, roi, ShowImageType::ORIGINAL, scandor::checkOrientation(orientation),
-                                             "", true, std::make_unique<scandor::Camera2PlaneOwner>(refs)));
+    return scandor::toHandle(new NativeImage(image, roi, ShowImageType::ORIGINAL,
+                                             scandor::checkOrientation(orientation), "", true,
+                                             std::make_unique<scandor::Camera2PlaneOwner>(refs)));
 }

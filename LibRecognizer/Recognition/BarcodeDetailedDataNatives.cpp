@@ -15,12 +15,12 @@ using scandor::BarcodeElement;
 using scandor::fromHandle;
 
 extern "C" JNIEXPORT void JNICALL Java_com_vorzent_results_barcode_BarcodeDetailedData_nativeDestruct(JNIEnv*, jobject,
-                                                                                                   jlong handle) {
+                                                                                                      jlong handle) {
     delete fromHandle<BarcodeDetailedDataHolder>(handle);
 }
 
-extern "C" JNIEXPORT jint JNICALL Java_com_vorzent_results_barcode_BarcodeDetailedData_nativeGetNumElements(
-    JNIEnv*, jobject, jlong handle) {
+extern "C" JNIEXPORT jint JNICALL
+Java_com_vorzent_results_barcode_BarcodeDetailedData_nativeGetNumElements(JNIEnv*, jobject, jlong handle) {
     const BarcodeDetailedDataHolder* holder = fromHandle<BarcodeDetailedDataHolder>(handle);
     return holder ? static_cast<jint>(holder->data().elementCount()) : 0;
 }
@@ -39,16 +39,15 @@ extern "C" JNIEXPORT void JNICALL Java_com_vorzent_results_barcode_BarcodeDetail
     if (count > 0) env->SetLongArrayRegion(elements, 0, count, handles.data());
 }
 
-extern "C" JNIEXPORT jbyteArray JNICALL Java_com_vorzent_results_barcode_BarcodeDetailedData_nativeGetAllData(
-    JNIEnv* env, jobject, jlong handle) {
+extern "C" JNIEXPORT jbyteArray JNICALL
+Java_com_vorzent_results_barcode_BarcodeDetailedData_nativeGetAllData(JNIEnv* env, jobject, jlong handle) {
     const BarcodeDetailedDataHolder* holder = fromHandle<BarcodeDetailedDataHolder>(handle);
     if (!holder) return scandor::toJavaByteArray(env, {});
     return scandor::toJavaByteArray(env, holder->data().getAllData()->bytes);
 }
 
-extern "C" JNIEXPORT jint JNICALL Java_com_vorzent_results_barcode_BarcodeElement_nativeGetElementType(JNIEnv*,
-                                                                                                     jobject,
-                                                                                                     jlong handle) {
+extern "C" JNIEXPORT jint JNICALL Java_com_vorzent_results_barcode_BarcodeElement_nativeGetElementType(JNIEnv*, jobject,
+                                                                                                       jlong handle) {
     const BarcodeElement* element = fromHandle<BarcodeElement>(handle);
     return element ? element->type() : scandor::TEXT_ELEMENT;
 }

@@ -37,8 +37,8 @@ jobject createJavaRecognitionResult(JNIEnv* env, const RecognitionData& result) 
     if (!constructor) return nullptr;
 
     RecognitionData* copy = copyRecognitionDataForJava(result);
-    jobject object = env->NewObject(resultClass->classRef(), constructor, toHandle(copy),
-                                    toJniBoolean(result.empty_), toJniBoolean(result.valid_));
+    jobject object = env->NewObject(resultClass->classRef(), constructor, toHandle(copy), toJniBoolean(result.empty_),
+                                    toJniBoolean(result.valid_));
     if (clearJavaException(env, className) || !object) {
         delete copy; // Java holds no handle
         return nullptr;

@@ -69,8 +69,8 @@ jobject dateResult(JNIEnv* env, const Date& date) {
     if (!text) return nullptr;
     jobject object = nullptr;
     if (date.parsed_) {
-        jmethodID create =
-            cls->getMethodID(env, "createFromDMY", "(IIILjava/lang/String;)Lcom/vorzent/results/date/DateResult;", true);
+        jmethodID create = cls->getMethodID(env, "createFromDMY",
+                                            "(IIILjava/lang/String;)Lcom/vorzent/results/date/DateResult;", true);
         if (create) {
             object = env->CallStaticObjectMethod(cls->classRef(), create, static_cast<jint>(date.tm_.tm_mday),
                                                  static_cast<jint>(date.tm_.tm_mon + 1),
@@ -88,25 +88,16 @@ jobject dateResult(JNIEnv* env, const Date& date) {
 
 jobject toJavaObject(JNIEnv* env, const RecognitionValue& value) {
     switch (value.type()) {
-    case VALUE_NULL:
-    case VALUE_OCR_RESULT:
-        return nullptr;
-    case VALUE_BOOL:
-        return boxedBool(env, *value.asBool());
-    case VALUE_INT:
-        return boxedInt(env, *value.asInt());
-    case VALUE_STRING:
-        return toJavaString(env, *value.asString());
-    case VALUE_BARCODE_DATA:
-        return barcodeDetailedData(env, *value.asBarcodeElements());
-    case VALUE_QUADRANGLE:
-        return quadrilateral(env, *value.asQuadrangle());
-    case VALUE_OBJECT:
-        return JNIDetectorResultBuilder(env).createJavaDetectorResult(*value.asObject());
-    case VALUE_DATE:
-        return dateResult(env, *value.asDate());
-    case VALUE_BYTE_ARRAY:
-        return toJavaByteArray(env, *value.asByteArray());
+        case VALUE_NULL:
+        case VALUE_OCR_RESULT: return nullptr;
+        case VALUE_BOOL: return boxedBool(env, *value.asBool());
+        case VALUE_INT: return boxedInt(env, *value.asInt());
+        case VALUE_STRING: return toJavaString(env, *value.asString());
+        case VALUE_BARCODE_DATA: return barcodeDetailedData(env, *value.asBarcodeElements());
+        case VALUE_QUADRANGLE: return quadrilateral(env, *value.asQuadrangle());
+        case VALUE_OBJECT: return JNIDetectorResultBuilder(env).createJavaDetectorResult(*value.asObject());
+        case VALUE_DATE: return dateResult(env, *value.asDate());
+        case VALUE_BYTE_ARRAY: return toJavaByteArray(env, *value.asByteArray());
     }
     logMessage(LOG_FATAL, 0, "NativeResultHolder.cpp", 183, "FIXME: Switch failed to return data of type %d",
                static_cast<int>(value.type()));
@@ -123,7 +114,7 @@ using scandor::RecognitionData;
 using scandor::ResultKey;
 
 extern "C" JNIEXPORT void JNICALL Java_com_vorzent_recognizers_NativeResultHolder_nativeDestruct(JNIEnv*, jobject,
-                                                                                              jlong handle) {
+                                                                                                 jlong handle) {
     delete fromHandle<RecognitionData>(handle);
 }
 
@@ -146,9 +137,9 @@ Java_com_vorzent_recognizers_NativeResultHolder_nativeGetAllKeys(JNIEnv* env, jo
 }
 
 extern "C" JNIEXPORT jstring JNICALL Java_com_vorzent_recognizers_NativeResultHolder_nativeGetString(JNIEnv* env,
-                                                                                                  jobject,
-                                                                                                  jlong handle,
-                                                                                                  jstring key) {
+                                                                                                     jobject,
+                                                                                                     jlong handle,
+                                                                                                     jstring key) {
     const RecognitionData* data = fromHandle<RecognitionData>(handle);
     if (!data) return scandor::toJavaString(env, std::string());
     const std::string keyText = scandor::fromJavaString(env, key);
@@ -156,8 +147,9 @@ extern "C" JNIEXPORT jstring JNICALL Java_com_vorzent_recognizers_NativeResultHo
 }
 
 extern "C" JNIEXPORT jint JNICALL Java_com_vorzent_recognizers_NativeResultHolder_nativeGetInt(JNIEnv* env, jobject,
-                                                                                             jlong handle, jstring key,
-                                                                                             jint defaultValue) {
+                                                                                               jlong handle,
+                                                                                               jstring key,
+                                                                                               jint defaultValue) {
     const RecognitionData* data = fromHandle<RecognitionData>(handle);
     if (!data) return defaultValue;
     const std::string keyText = scandor::fromJavaString(env, key);
@@ -174,9 +166,9 @@ extern "C" JNIEXPORT jboolean JNICALL Java_com_vorzent_recognizers_NativeResultH
 }
 
 extern "C" JNIEXPORT jobject JNICALL Java_com_vorzent_recognizers_NativeResultHolder_nativeGetObject(JNIEnv* env,
-                                                                                                  jobject,
-                                                                                                  jlong handle,
-                                                                                                  jstring key) {
+                                                                                                     jobject,
+                                                                                                     jlong handle,
+                                                                                                     jstring key) {
     const RecognitionData* data = fromHandle<RecognitionData>(handle);
     if (!data) return nullptr;
     const std::string keyText = scandor::fromJavaString(env, key);

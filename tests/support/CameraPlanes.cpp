@@ -4,20 +4,20 @@ namespace scandor::test {
 
 std::string layoutName(PlaneLayout layout) {
     switch (layout) {
-    case PlaneLayout::Nv21InPlace: return "Nv21InPlace";
-    case PlaneLayout::Nv21Apart: return "Nv21Apart";
-    case PlaneLayout::Nv21RowPadding: return "Nv21RowPadding";
-    case PlaneLayout::Nv21ChromaPadding: return "Nv21ChromaPadding";
-    case PlaneLayout::Nv12: return "Nv12";
-    case PlaneLayout::Planar: return "Planar";
-    case PlaneLayout::LumaPixelStride2: return "LumaPixelStride2";
+        case PlaneLayout::Nv21InPlace: return "Nv21InPlace";
+        case PlaneLayout::Nv21Apart: return "Nv21Apart";
+        case PlaneLayout::Nv21RowPadding: return "Nv21RowPadding";
+        case PlaneLayout::Nv21ChromaPadding: return "Nv21ChromaPadding";
+        case PlaneLayout::Nv12: return "Nv12";
+        case PlaneLayout::Planar: return "Planar";
+        case PlaneLayout::LumaPixelStride2: return "LumaPixelStride2";
     }
     return "?";
 }
 
 const std::vector<PlaneLayout>& allPlaneLayouts() {
     static const std::vector<PlaneLayout> layouts = {
-        PlaneLayout::Nv21InPlace, PlaneLayout::Nv21Apart, PlaneLayout::Nv21RowPadding, PlaneLayout::Nv21ChromaPadding,
+        PlaneLayout::Nv21InPlace, PlaneLayout::Nv21Apart, PlaneLayout::Nv21RowPadding,   PlaneLayout::Nv21ChromaPadding,
         PlaneLayout::Nv12,        PlaneLayout::Planar,    PlaneLayout::LumaPixelStride2,
     };
     return layouts;

@@ -12,12 +12,12 @@
 namespace scandor::test {
 
 enum class PlaneLayout {
-    Nv21InPlace,    // Y, then V and U interleaved right after it: NV21 in one block
-    Nv21Apart,      // the same planes, chroma not right after the luma
-    Nv21RowPadding, // NV21 order, every row padded past the width
+    Nv21InPlace,       // Y, then V and U interleaved right after it: NV21 in one block
+    Nv21Apart,         // the same planes, chroma not right after the luma
+    Nv21RowPadding,    // NV21 order, every row padded past the width
     Nv21ChromaPadding, // NV21 right after the luma, but chroma rows padded past the width
-    Nv12,           // interleaved chroma, U first
-    Planar,         // I420: chroma planes with pixel stride 1
+    Nv12,              // interleaved chroma, U first
+    Planar,            // I420: chroma planes with pixel stride 1
     LumaPixelStride2,
 };
 

@@ -39,7 +39,7 @@ jlong newCamera2Frame(JNIEnv* env, int width, int height, const std::array<jobje
 
 void terminateCamera1Frame(JNIEnv* env, jlong handle) {
     Java_com_vorzent_hardware_camera_camera1_frame_Camera1PreviewFrame_terminateNativeCamera1Frame(env, nullptr,
-                                                                                                handle);
+                                                                                                   handle);
 }
 
 void terminateCamera2Frame(JNIEnv* env, jlong handle) {

@@ -121,8 +121,8 @@ BarcodeResult readPdf417(const cv::Mat& image, int& status) {
 // The licence result: the PDF417 keys and every element the AAMVA parser
 // reads, under its licence key (or its own id), with the header fields.
 extern "C" JNIEXPORT jobject JNICALL Java_com_vorzent_testing_Fixtures_readLicenceResult(JNIEnv* env, jclass,
-                                                                                       jbyteArray grey, jint width,
-                                                                                       jint height) {
+                                                                                         jbyteArray grey, jint width,
+                                                                                         jint height) {
     int status = 0;
     const BarcodeResult barcode = readPdf417(greyPicture(env, grey, width, height), status);
     RecognitionData data(DATA_TYPE_USDL, "US Driver's License");
@@ -140,8 +140,8 @@ extern "C" JNIEXPORT jobject JNICALL Java_com_vorzent_testing_Fixtures_readLicen
     data.value(USDL_KEY_JURISDICTION_VERSION_NUMBER).setString(std::to_string(parsed.jurisdictionVersion));
     for (const AamvaSubfile& subfile : parsed.subfiles) {
         for (const AamvaElement& element : subfile.elements) {
-            RecognitionValue& value = element.outputKey.empty() ? data.valueForOwnedKey(element.elementId)
-                                                                : data.value(element.outputKey);
+            RecognitionValue& value =
+                element.outputKey.empty() ? data.valueForOwnedKey(element.elementId) : data.value(element.outputKey);
             value.setString(element.value);
         }
     }
@@ -151,15 +151,15 @@ extern "C" JNIEXPORT jobject JNICALL Java_com_vorzent_testing_Fixtures_readLicen
 }
 
 extern "C" JNIEXPORT jobjectArray JNICALL Java_com_vorzent_testing_Fixtures_recognizeFrame(JNIEnv* env, jclass,
-                                                                                         jlong handle,
-                                                                                         jlongArray settings) {
+                                                                                           jlong handle,
+                                                                                           jlongArray settings) {
     return recognize(env, *frameFromHandle(handle), settings);
 }
 
 extern "C" JNIEXPORT jobjectArray JNICALL Java_com_vorzent_testing_Fixtures_recognizePicture(JNIEnv* env, jclass,
-                                                                                           jbyteArray grey,
-                                                                                           jint width, jint height,
-                                                                                           jlongArray settings) {
+                                                                                             jbyteArray grey,
+                                                                                             jint width, jint height,
+                                                                                             jlongArray settings) {
     return recognize(env, PictureFrame(greyPicture(env, grey, width, height)), settings);
 }
 

@@ -152,9 +152,9 @@ TEST_F(AndroidCamera1FrameTest, TerminateHandsTheArrayBackAndLetsGoOfIt) {
 
 TEST_F(AndroidCamera1FrameTest, AHandleOfZeroIsPassedOver) {
     terminate(0);
-    EXPECT_DOUBLE_EQ(
-        Java_com_vorzent_hardware_camera_camera1_frame_Camera1PreviewFrame_nativeGetCamera1FrameQuality(env_, nullptr, 0),
-        -1.0);
+    EXPECT_DOUBLE_EQ(Java_com_vorzent_hardware_camera_camera1_frame_Camera1PreviewFrame_nativeGetCamera1FrameQuality(
+                         env_, nullptr, 0),
+                     -1.0);
 }
 
 } // namespace

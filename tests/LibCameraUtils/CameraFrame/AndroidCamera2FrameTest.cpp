@@ -140,9 +140,9 @@ TEST_F(AndroidCamera2FrameTest, PlanesMustBeDirectBuffers) {
     const cv::Mat nv21 = nv21Picture(16, 8);
     CameraPlanes planes = test::makeCameraPlanes(nv21, PlaneLayout::Nv21InPlace);
     jclass byteBuffer = env_->FindClass("java/nio/ByteBuffer");
-    jobject heap = env_->CallStaticObjectMethod(byteBuffer, env_->GetStaticMethodID(byteBuffer, "allocate",
-                                                                                     "(I)Ljava/nio/ByteBuffer;"),
-                                                static_cast<jint>(planes.memory.size()));
+    jobject heap = env_->CallStaticObjectMethod(
+        byteBuffer, env_->GetStaticMethodID(byteBuffer, "allocate", "(I)Ljava/nio/ByteBuffer;"),
+        static_cast<jint>(planes.memory.size()));
     ASSERT_FALSE(env_->ExceptionCheck());
     const struct {
         int plane;
@@ -177,7 +177,8 @@ TEST_F(AndroidCamera2FrameTest, TheRegionIsCheckedAgainstTheFrame) {
 TEST_F(AndroidCamera2FrameTest, AHandleOfZeroIsPassedOver) {
     terminate(0);
     EXPECT_DOUBLE_EQ(
-        Java_com_vorzent_hardware_camera_camera2_frame_Camera2Frame_nativeGetCamera2FrameQuality(env_, nullptr, 0), -1.0);
+        Java_com_vorzent_hardware_camera_camera2_frame_Camera2Frame_nativeGetCamera2FrameQuality(env_, nullptr, 0),
+        -1.0);
 }
 
 } // namespace

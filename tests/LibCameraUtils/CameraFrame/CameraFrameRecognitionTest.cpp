@@ -89,9 +89,9 @@ TEST_F(CameraFrameRecognitionTest, FramesReadLikeThePictureItself) {
                                                  test::PlaneLayout::Planar};
             for (test::PlaneLayout layout : layouts) planes.push_back(test::makeCameraPlanes(nv21, layout));
             for (size_t i = 0; i < planes.size(); ++i) {
-                frames.emplace_back("Camera2 " + test::layoutName(layouts[i]),
-                                    test::newCamera2Frame(env_, 640, 480, test::directBuffers(env_, planes[i]),
-                                                          planes[i], options));
+                frames.emplace_back(
+                    "Camera2 " + test::layoutName(layouts[i]),
+                    test::newCamera2Frame(env_, 640, 480, test::directBuffers(env_, planes[i]), planes[i], options));
             }
 
             const cv::Rect roi = frameFromHandle(frames[0].second)->getRoi();

@@ -41,12 +41,12 @@ protected:
 
     jlong initialize(jlongArray settings, jint mode, jint processors, jdouble scale = 1.0) {
         return Java_com_vorzent_view_recognition_RecognizerView_initializeNativeFrameSupport(env_, nullptr, settings,
-                                                                                           mode, processors, scale);
+                                                                                             mode, processors, scale);
     }
 
     void update(jlong handle, jlongArray settings, jint mode, jint processors) {
         Java_com_vorzent_view_recognition_RecognizerView_updateNativeFrameSupport(env_, nullptr, handle, settings, mode,
-                                                                                 processors);
+                                                                                  processors);
     }
 
     void terminate(jlong handle) {

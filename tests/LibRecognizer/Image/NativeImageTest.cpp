@@ -31,7 +31,9 @@ constexpr float kWholeFrame[4] = {0, 0, 1, 1};
 cv::Mat patternBgra(int width, int height) {
     cv::Mat image(height, width, CV_8UC4);
     for (int r = 0; r < height; ++r) {
-        for (int c = 0; c < width; ++c) image.at<cv::Vec4b>(r, c) = cv::Vec4b(c * 3, r * 5, (c + r) * 7, 200 + (c % 50));
+        for (int c = 0; c < width; ++c) {
+            image.at<cv::Vec4b>(r, c) = cv::Vec4b(c * 3, r * 5, (c + r) * 7, 200 + (c % 50));
+        }
     }
     return image;
 }
@@ -127,8 +129,8 @@ TEST_F(NativeImageTest, ThePixelBufferEndsAtTheLastPixel) {
     };
     for (const auto& c : cases) {
         const cv::Mat view = parent(c.view);
-        const jlong handle = handleOf(new NativeImage(view, {0, 0, view.cols, view.rows}, ShowImageType::DEBUG_DETECTION,
-                                                      0, "view", false));
+        const jlong handle = handleOf(
+            new NativeImage(view, {0, 0, view.cols, view.rows}, ShowImageType::DEBUG_DETECTION, 0, "view", false));
         jobject buffer = Java_com_vorzent_image_Image_nativeGetPixelBuffer(env_, nullptr, handle);
         EXPECT_EQ(env_->GetDirectBufferCapacity(buffer), c.capacity);
         EXPECT_EQ(env_->GetDirectBufferAddress(buffer), view.data);
@@ -140,8 +142,8 @@ TEST_F(NativeImageTest, ThePixelBufferEndsAtTheLastPixel) {
 }
 
 TEST_F(NativeImageTest, TheRegionOfInterestGoesToJavaAsEdges) {
-    const jlong handle = handleOf(
-        new NativeImage(cv::Mat(720, 640, CV_8UC1), {0, 0, 640, 480}, ShowImageType::ORIGINAL, 0, "", true));
+    const jlong handle =
+        handleOf(new NativeImage(cv::Mat(720, 640, CV_8UC1), {0, 0, 640, 480}, ShowImageType::ORIGINAL, 0, "", true));
     Java_com_vorzent_image_Image_nativeSetRoi(env_, nullptr, handle, 10, 20, 110, 220);
     EXPECT_EQ(roi(handle), (std::vector<jint>{10, 20, 110, 220}));
     EXPECT_EQ(imageOf(handle)->roi_, cv::Rect(10, 20, 100, 200));
@@ -154,16 +156,17 @@ TEST_F(NativeImageTest, ARegionOutsideThePictureIsRefused) {
     const struct {
         jint left, top, right, bottom;
     } cases[] = {
-        {-1, 0, 10, 10},   {0, -1, 10, 10},    {0, 0, 641, 10},        {0, 0, 10, 481}, {0, 0, 10, 720},
-        {5, 5, 5, 10},     {5, 5, 10, 5},      {10, 10, 5, 5},         {INT_MIN, 0, INT_MAX, 10},
-        {0, 0, INT_MAX, 10}, {640, 0, 641, 10},
+        {-1, 0, 10, 10},           {0, -1, 10, 10},     {0, 0, 641, 10},   {0, 0, 10, 481},
+        {0, 0, 10, 720},           {5, 5, 5, 10},       {5, 5, 10, 5},     {10, 10, 5, 5},
+        {INT_MIN, 0, INT_MAX, 10}, {0, 0, INT_MAX, 10}, {640, 0, 641, 10},
     };
-    const jlong handle = handleOf(
-        new NativeImage(cv::Mat(720, 640, CV_8UC1), {8, 8, 16, 16}, ShowImageType::ORIGINAL, 0, "", true));
+    const jlong handle =
+        handleOf(new NativeImage(cv::Mat(720, 640, CV_8UC1), {8, 8, 16, 16}, ShowImageType::ORIGINAL, 0, "", true));
     for (const auto& c : cases) {
         test::LogCapture log;
         Java_com_vorzent_image_Image_nativeSetRoi(env_, nullptr, handle, c.left, c.top, c.right, c.bottom);
-        EXPECT_EQ(imageOf(handle)->roi_, cv::Rect(8, 8, 16, 16)) << c.left << " " << c.top << " " << c.right << " " << c.bottom;
+        EXPECT_EQ(imageOf(handle)->roi_, cv::Rect(8, 8, 16, 16))
+            << c.left << " " << c.top << " " << c.right << " " << c.bottom;
         EXPECT_EQ(log.count("does not lie inside the 640x480 image"), 1u);
     }
     Java_com_vorzent_image_Image_nativeSetRoi(env_, nullptr, handle, 0, 0, 640, 480);
@@ -172,7 +175,8 @@ TEST_F(NativeImageTest, ARegionOutsideThePictureIsRefused) {
 }
 
 TEST_F(NativeImageTest, TheRegionIsWrittenOnlyIntoFourInts) {
-    const jlong handle = handleOf(new NativeImage(patternGrey(20, 10), {1, 2, 3, 4}, ShowImageType::ORIGINAL, 0, "", false));
+    const jlong handle =
+        handleOf(new NativeImage(patternGrey(20, 10), {1, 2, 3, 4}, ShowImageType::ORIGINAL, 0, "", false));
     jintArray three = env_->NewIntArray(3);
     test::LogCapture log;
     Java_com_vorzent_image_Image_nativeGetRoi(env_, nullptr, handle, three);
@@ -278,10 +282,11 @@ TEST_F(NativeImageTest, TheRegionReachesTheBitmapAsRgba) {
 // Nothing is written and false comes back when the bitmap cannot take the
 // region as RGBA pixels.
 TEST_F(NativeImageTest, ABitmapThatCannotTakeTheRegionIsLeftAlone) {
-    const jlong bgra = handleOf(new NativeImage(patternBgra(64, 48), {0, 0, 32, 24}, ShowImageType::ORIGINAL, 0, "", false));
+    const jlong bgra =
+        handleOf(new NativeImage(patternBgra(64, 48), {0, 0, 32, 24}, ShowImageType::ORIGINAL, 0, "", false));
     test::LogCapture quiet; // the 3-channel image is logged when made
-    const jlong bgr = handleOf(
-        new NativeImage(cv::Mat(24, 32, CV_8UC3, cv::Scalar(1, 2, 3)), {0, 0, 32, 24}, ShowImageType::ORIGINAL, 0, "", false));
+    const jlong bgr = handleOf(new NativeImage(cv::Mat(24, 32, CV_8UC3, cv::Scalar(1, 2, 3)), {0, 0, 32, 24},
+                                               ShowImageType::ORIGINAL, 0, "", false));
     const struct {
         const char* name;
         jlong image;
@@ -330,9 +335,10 @@ TEST_F(NativeImageTest, AThreeChannelImageGetsNoFormat) {
         test::LogCapture log;
         jobject image = createJavaImage(env_, cv::Mat(4, 4, CV_8UC3), {0, 0, 4, 4}, c.type, 0, "marks", false);
         EXPECT_EQ(callJava(env_, image, "getImageFormat", "()I").i, IMAGE_FORMAT_NONE);
-        EXPECT_EQ(log.count(std::string("Android bitmap does not support 3-channel image. Image name: marks, image type: ") +
-                            c.typeName),
-                  1u);
+        EXPECT_EQ(
+            log.count(std::string("Android bitmap does not support 3-channel image. Image name: marks, image type: ") +
+                      c.typeName),
+            1u);
         callJava(env_, image, "close", "()V");
     }
 }
@@ -386,7 +392,8 @@ TEST_F(NativeImageTest, Camera1SizesAndRegionsFromJavaAreChecked) {
     for (const auto& c : cases) {
         test::LogCapture log;
         test::JniCallCounter calls(env_);
-        EXPECT_EQ(fromCamera1(c.width, c.height, c.length ? bytes.data() : nullptr, c.length, 0, c.region), 0) << c.name;
+        EXPECT_EQ(fromCamera1(c.width, c.height, c.length ? bytes.data() : nullptr, c.length, 0, c.region), 0)
+            << c.name;
         EXPECT_EQ(log.count(c.message), 1u) << c.name;
         EXPECT_EQ(calls.newGlobalRef, 0) << c.name;
     }

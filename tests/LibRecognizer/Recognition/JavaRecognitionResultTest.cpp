@@ -65,26 +65,28 @@ protected:
     // A native result copy, as createJavaRecognitionResult hands it to Java.
     jlong copyOf(const RecognitionData& data) { return toHandle(copyRecognitionDataForJava(data)); }
 
-    void destruct(jlong handle) { Java_com_vorzent_recognizers_NativeResultHolder_nativeDestruct(env_, nullptr, handle); }
+    void destruct(jlong handle) {
+        Java_com_vorzent_recognizers_NativeResultHolder_nativeDestruct(env_, nullptr, handle);
+    }
 
     std::string getString(jlong handle, const char* key) {
-        return javaText(env_, Java_com_vorzent_recognizers_NativeResultHolder_nativeGetString(
-                                  env_, nullptr, handle, env_->NewStringUTF(key)));
+        return javaText(env_, Java_com_vorzent_recognizers_NativeResultHolder_nativeGetString(env_, nullptr, handle,
+                                                                                              env_->NewStringUTF(key)));
     }
 
     jint getInt(jlong handle, const char* key, jint fallback) {
         return Java_com_vorzent_recognizers_NativeResultHolder_nativeGetInt(env_, nullptr, handle,
-                                                                           env_->NewStringUTF(key), fallback);
+                                                                            env_->NewStringUTF(key), fallback);
     }
 
     jboolean getBool(jlong handle, const char* key, jboolean fallback) {
         return Java_com_vorzent_recognizers_NativeResultHolder_nativeGetBool(env_, nullptr, handle,
-                                                                            env_->NewStringUTF(key), fallback);
+                                                                             env_->NewStringUTF(key), fallback);
     }
 
     jobject getObject(jlong handle, const char* key) {
         return Java_com_vorzent_recognizers_NativeResultHolder_nativeGetObject(env_, nullptr, handle,
-                                                                              env_->NewStringUTF(key));
+                                                                               env_->NewStringUTF(key));
     }
 
     std::vector<std::string> keys(jlong handle) {
@@ -100,7 +102,8 @@ protected:
     std::vector<std::pair<int, std::vector<uint8_t>>> elementsOf(jobject detailedData) {
         jclass cls = env_->GetObjectClass(detailedData);
         const jlong handle = env_->GetLongField(detailedData, env_->GetFieldID(cls, "nativeContext", "J"));
-        const jint count = Java_com_vorzent_results_barcode_BarcodeDetailedData_nativeGetNumElements(env_, nullptr, handle);
+        const jint count =
+            Java_com_vorzent_results_barcode_BarcodeDetailedData_nativeGetNumElements(env_, nullptr, handle);
         jlongArray handles = env_->NewLongArray(count);
         Java_com_vorzent_results_barcode_BarcodeDetailedData_nativeGetElements(env_, nullptr, handle, handles);
         std::vector<jlong> elementHandles(static_cast<size_t>(count));
@@ -226,8 +229,8 @@ TEST_F(JavaRecognitionResultTest, KeysComeInKeyOrder) {
     data.value(ResultKey("ReferenceModel")).setInt(1);
     data.value(ResultKey("Reference")).setInt(2);
     const jlong handle = copyOf(data);
-    EXPECT_EQ(keys(handle),
-              (std::vector<std::string>{"PaymentDataType", "RawBarcodeData", "Reference", "ReferenceModel", "simNumber"}));
+    EXPECT_EQ(keys(handle), (std::vector<std::string>{"PaymentDataType", "RawBarcodeData", "Reference",
+                                                      "ReferenceModel", "simNumber"}));
     destruct(handle);
 }
 
@@ -250,7 +253,7 @@ TEST_F(JavaRecognitionResultTest, StringsAreNeverNull) {
     for (const auto& c : cases) {
         test::LogCapture log;
         jstring text = Java_com_vorzent_recognizers_NativeResultHolder_nativeGetString(env_, nullptr, handle,
-                                                                                     env_->NewStringUTF(c.key));
+                                                                                       env_->NewStringUTF(c.key));
         ASSERT_NE(text, nullptr) << c.key;
         EXPECT_EQ(javaText(env_, text), c.text) << c.key;
         EXPECT_EQ(log.contains("Recognition value is not string!"), c.logged) << c.key;
@@ -280,8 +283,7 @@ TEST_F(JavaRecognitionResultTest, IntAndBoolReadersFallBackToTheDefault) {
     for (const auto& c : cases) {
         test::LogCapture log;
         EXPECT_EQ(getInt(handle, c.key, 42), c.intValue) << c.key;
-        EXPECT_EQ(log.messages(), c.intLog ? std::vector<std::string>{c.intLog} : std::vector<std::string>{})
-            << c.key;
+        EXPECT_EQ(log.messages(), c.intLog ? std::vector<std::string>{c.intLog} : std::vector<std::string>{}) << c.key;
         log.clear();
         EXPECT_EQ(getBool(handle, c.key, JNI_FALSE), c.boolValue) << c.key;
         EXPECT_EQ(log.messages(), c.boolLog ? std::vector<std::string>{c.boolLog} : std::vector<std::string>{})
@@ -374,8 +376,9 @@ TEST_F(JavaRecognitionResultTest, AShortHandleArrayGetsTheFirstElements) {
     EXPECT_FALSE(env_->ExceptionCheck());
     jlong element = 0;
     env_->GetLongArrayRegion(one, 0, 1, &element);
-    EXPECT_EQ(javaBytes(env_, Java_com_vorzent_results_barcode_BarcodeElement_nativeGetElementBytes(env_, nullptr, element)),
-              (std::vector<uint8_t>{'A', 'B', 'C'}));
+    EXPECT_EQ(
+        javaBytes(env_, Java_com_vorzent_results_barcode_BarcodeElement_nativeGetElementBytes(env_, nullptr, element)),
+        (std::vector<uint8_t>{'A', 'B', 'C'}));
     Java_com_vorzent_results_barcode_BarcodeDetailedData_nativeGetElements(env_, nullptr, holder, nullptr);
     close(detailed);
     destruct(handle);
