@@ -49,6 +49,10 @@ public:
     float preferredModuleSize_ = 0;   // the scale whose module is closest wins
     EdgeExtractor edgeExtractor_;     // used on this finder's scan lines
     bool autoScale_ = false;          // search other image scales besides the given one
+    // Lines are searched as if light samples lay beyond both their ends, so
+    // that a bar starting at the first sample (a symbol printed or cropped
+    // without a quiet zone) has its edge.
+    bool lightBeyondBorder_ = false;
     float scanRegion_[4] = {0, 0, 1, 1}; // relative x, y, width, height
     int pixelRegion_[4] = {0, 0, 0, 0};  // the scan region in pixels of the current image
 

@@ -1,5 +1,6 @@
 #include "core-recognizer/BarDecoder/Pdf417/Pdf417Reader.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <opencv2/imgproc.hpp>
@@ -16,9 +17,17 @@ namespace scandor {
 
 namespace {
 
-cv::Point toImage(const cv::Point& p, float scaleBack) {
-    return cv::Point(static_cast<int>(std::lrintf(static_cast<float>(p.x) * scaleBack)),
-                     static_cast<int>(std::lrintf(static_cast<float>(p.y) * scaleBack)));
+// A working-image point in the input image (origin: where the input
+// image's pixel (0, 0) lies in the working image).
+cv::Point toImage(const cv::Point& p, float scaleBack, int origin) {
+    return cv::Point(static_cast<int>(std::lrintf(static_cast<float>(p.x - origin) * scaleBack)),
+                     static_cast<int>(std::lrintf(static_cast<float>(p.y - origin) * scaleBack)));
+}
+
+// A corner found in the light margin around the image lies on its border.
+cv::Point cornerInImage(const cv::Point& p, float scaleBack, int origin, const cv::Size& size) {
+    const cv::Point q = toImage(p, scaleBack, origin);
+    return cv::Point(std::clamp(q.x, 0, std::max(size.width - 1, 0)), std::clamp(q.y, 0, std::max(size.height - 1, 0)));
 }
 
 cv::Point midpoint(const cv::Point& a, const cv::Point& b) {
@@ -119,8 +128,12 @@ void Pdf417Reader::recognize(const cv::Mat& image, BarcodeResult& result, int& s
     const bool fromStart = detection == Pdf417Detector::FROM_START;
     const std::vector<cv::Point>& startSide = fromStart ? first : last;
     const std::vector<cv::Point>& stopSide = fromStart ? last : first;
-    const std::vector<cv::Point> corners = {toImage(startSide.front(), scaleBack), toImage(stopSide.front(), scaleBack),
-                                            toImage(startSide.back(), scaleBack), toImage(stopSide.back(), scaleBack)};
+    const int origin = detector_.workingOrigin_;
+    const std::vector<cv::Point> corners = {
+        cornerInImage(startSide.front(), scaleBack, origin, imageSize),
+        cornerInImage(stopSide.front(), scaleBack, origin, imageSize),
+        cornerInImage(startSide.back(), scaleBack, origin, imageSize),
+        cornerInImage(stopSide.back(), scaleBack, origin, imageSize)};
     const bool decode = callback.onDetection(corners, imageSize, true);
     result.location = corners;
     callback.onRecognitionStarted();
@@ -180,8 +193,9 @@ void Pdf417Reader::decodeSecondPass(const cv::Mat& working, ColumnLines& lines, 
         try {
             for (const std::vector<cv::Point>& line : lines) {
                 if (line.empty()) continue;
-                cv::circle(*debugImage, toImage(line.front(), scaleBack), 1, cv::Scalar(0, 0, 255), 2);
-                cv::circle(*debugImage, toImage(line.back(), scaleBack), 1, cv::Scalar(0, 0, 255), 2);
+                const int origin = detector_.workingOrigin_;
+                cv::circle(*debugImage, toImage(line.front(), scaleBack, origin), 1, cv::Scalar(0, 0, 255), 2);
+                cv::circle(*debugImage, toImage(line.back(), scaleBack, origin), 1, cv::Scalar(0, 0, 255), 2);
             }
         } catch (const cv::Exception&) {
         }

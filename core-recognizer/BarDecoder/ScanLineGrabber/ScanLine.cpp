@@ -11,7 +11,8 @@ ScanLine::ScanLine(const cv::Mat& samples_, bool horizontal_, int fixed_)
 
 ScanLine::ScanLine(const ScanLine& other)
     : RefCounted<ScanLine>(other), samples(other.samples), horizontal(other.horizontal), fixed(other.fixed),
-      scale(other.scale), offset(other.offset), useScanRegion(other.useScanRegion) {}
+      scale(other.scale), offset(other.offset), useScanRegion(other.useScanRegion),
+      beginsAtBorder(other.beginsAtBorder), endsAtBorder(other.endsAtBorder) {}
 
 ScanLine& ScanLine::operator=(const ScanLine& other) {
     if (this == &other) return *this;
@@ -21,6 +22,8 @@ ScanLine& ScanLine::operator=(const ScanLine& other) {
     scale = other.scale;
     offset = other.offset;
     useScanRegion = other.useScanRegion;
+    beginsAtBorder = other.beginsAtBorder;
+    endsAtBorder = other.endsAtBorder;
     return *this;
 }
 
@@ -34,6 +37,8 @@ int ScanLine::length() const {
 void ScanLine::crop(int from, int to) {
     const int begin = std::max(from, 0);
     const int end = std::min(to, length() - 1);
+    beginsAtBorder = beginsAtBorder && from <= 0;
+    endsAtBorder = endsAtBorder && to >= length() - 1;
     offset = static_cast<float>(begin);
     if (begin >= end) {
         // Nothing left: an empty line of the same type, not an out-of-range view.

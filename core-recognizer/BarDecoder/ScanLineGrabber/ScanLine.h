@@ -27,7 +27,8 @@ public:
     int length() const;
 
     // Keeps samples max(from, 0) up to, not including, min(to, length - 1);
-    // offset = max(from, 0). An empty range leaves an empty line.
+    // offset = max(from, 0). An empty range leaves an empty line. An end cut
+    // inside the line no longer lies at the image border.
     void crop(int from, int to);
 
     cv::Mat samples;          // one row (horizontal) or one column (vertical)
@@ -36,6 +37,10 @@ public:
     float scale = 1.0f;       // resampling factor from the image
     float offset = 0.0f;      // index, at the line's scale, of the image sample that is sample 0
     bool useScanRegion = true; // pattern ends found on it must lie in the finder's scan region
+    // Whether the first and the last sample lie at the image border (a whole
+    // row or column, or a crop reaching its ends).
+    bool beginsAtBorder = true;
+    bool endsAtBorder = true;
 };
 
 } // namespace scandor

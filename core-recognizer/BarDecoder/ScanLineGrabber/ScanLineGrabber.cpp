@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <opencv2/imgproc.hpp>
 
 #include "core-utils/CoreUtils/ErrorStatus.h"
@@ -68,10 +72,89 @@ void setScaledFields(const ScanLine& line, float scale, ScanLine& working) {
     working.offset = line.offset * scale;
     working.scale = line.scale * scale;
     working.useScanRegion = line.useScanRegion;
+    working.beginsAtBorder = line.beginsAtBorder;
+    working.endsAtBorder = line.endsAtBorder;
 }
 
 int interpolationFor(float scale) {
     return scale < 1.0f ? cv::INTER_AREA : cv::INTER_CUBIC;
+}
+
+// Light samples laid beyond each end of a line: enough for the longest
+// filter window to see an edge between them and the line's first sample.
+constexpr int kLightPadding = 4;
+
+// Darkest and lightest of n contiguous samples.
+void sampleRange(const uint8_t* p, int n, uint8_t& dark, uint8_t& light) {
+    int i = 0;
+    uint8_t lo = 255, hi = 0;
+#if defined(__SSE2__)
+    if (n >= 16) {
+        __m128i vlo = _mm_set1_epi8(static_cast<char>(0xff));
+        __m128i vhi = _mm_setzero_si128();
+        for (; i + 16 <= n; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            vlo = _mm_min_epu8(vlo, v);
+            vhi = _mm_max_epu8(vhi, v);
+        }
+        alignas(16) uint8_t los[16], his[16];
+        _mm_store_si128(reinterpret_cast<__m128i*>(los), vlo);
+        _mm_store_si128(reinterpret_cast<__m128i*>(his), vhi);
+        for (int k = 0; k < 16; ++k) {
+            lo = std::min(lo, los[k]);
+            hi = std::max(hi, his[k]);
+        }
+    }
+#endif
+    for (; i < n; ++i) {
+        lo = std::min(lo, p[i]);
+        hi = std::max(hi, p[i]);
+    }
+    dark = lo;
+    light = hi;
+}
+
+// The edges of a line as if light samples lay beyond its ends that lie at
+// the image border, in the line's own positions: a bar cut by the border
+// (an end darker than halfway between the line's darkest and lightest
+// samples) gets its falling edge at -0.5 and its end, as it would over a
+// quiet zone. A light end is carried on as it is: that adds no edge, and an
+// edge within a filter window of the border can be seen.
+void extractEdgesLightBeyond(const EdgeExtractor& extractor, const ScanLine& line, std::vector<float>& edges,
+                             int& status) {
+    static thread_local std::vector<uint8_t> padded;
+    const cv::Mat& samples = line.samples;
+    if ((!line.beginsAtBorder && !line.endsAtBorder) || samples.dims != 2 || samples.type() != CV_8UC1 ||
+        (samples.rows != 1 && samples.cols != 1) || samples.empty()) {
+        extractor.extractEdges(samples, edges, status, false);
+        return;
+    }
+    const int length = std::max(samples.rows, samples.cols);
+    const bool contiguous = samples.rows == 1 || samples.isContinuous();
+    const uint8_t* in = samples.ptr<uint8_t>(0);
+    const uint8_t* source = in;
+    if (!contiguous) {
+        padded.resize(static_cast<size_t>(length) + 2 * kLightPadding);
+        const size_t step = samples.step[0];
+        for (int i = 0; i < length; ++i) padded[static_cast<size_t>(kLightPadding + i)] = in[i * step];
+        source = padded.data() + kLightPadding;
+    }
+    uint8_t dark = 0, light = 0;
+    sampleRange(source, length, dark, light);
+    auto isDark = [dark, light](uint8_t v) { return 2 * static_cast<int>(v) < static_cast<int>(dark) + light; };
+    const int before = line.beginsAtBorder ? kLightPadding : 0;
+    const int after = line.endsAtBorder ? kLightPadding : 0;
+    if (contiguous) {
+        padded.resize(static_cast<size_t>(length) + 2 * kLightPadding);
+        std::memcpy(padded.data() + kLightPadding, in, static_cast<size_t>(length));
+    }
+    const uint8_t first = source[0], last = source[length - 1];
+    std::memset(padded.data() + kLightPadding - before, isDark(first) ? light : first, static_cast<size_t>(before));
+    std::memset(padded.data() + kLightPadding + length, isDark(last) ? light : last, static_cast<size_t>(after));
+    const cv::Mat view(1, length + before + after, CV_8UC1, padded.data() + (kLightPadding - before));
+    extractor.extractEdges(view, edges, status, false);
+    if (status != STATUS_SUCCESS || before == 0) return;
+    for (float& e : edges) e -= static_cast<float>(before);
 }
 
 // Edges of a line that is already at the step's scale, and the finder's patterns on it.
@@ -86,7 +169,11 @@ void searchLine(StartStopFinder& finder, const ScanLine& working, bool& foundSta
     // Reused from line to line: a search filters hundreds of lines.
     static thread_local std::vector<float> edges;
     int edgeStatus = STATUS_SUCCESS;
-    finder.edgeExtractor_.extractEdges(working.samples, edges, edgeStatus, false);
+    if (finder.lightBeyondBorder_) {
+        extractEdgesLightBeyond(finder.edgeExtractor_, working, edges, edgeStatus);
+    } else {
+        finder.edgeExtractor_.extractEdges(working.samples, edges, edgeStatus, false);
+    }
     if (edgeStatus != STATUS_SUCCESS) {
         status = edgeStatus;
         return;
@@ -477,9 +564,17 @@ bool ScanLineGrabber::confirmPattern(StartStopFinder& finder, FoundPattern& patt
     for (int fixed : {at - d, at + d}) {
         // A probe outside the image (a pattern on the border row or column) is not tried.
         if (fixed < 0 || fixed >= side) continue;
-        ScanLine probe(horizontal ? image.row(fixed) : image.col(fixed), horizontal, fixed);
+        const cv::Mat whole = horizontal ? image.row(fixed) : image.col(fixed);
+        ScanLine probe(whole, horizontal, fixed);
         probe.crop(from, to);
         probe.useScanRegion = false;
+        if (finder.lightBeyondBorder_ && probe.endsAtBorder && probe.length() > 0) {
+            // A crop never keeps the line's last sample; read as light beyond
+            // it, a pattern that runs into the far border needs that sample.
+            const int begin = static_cast<int>(probe.offset);
+            const int end = horizontal ? whole.cols : whole.rows;
+            probe.samples = horizontal ? whole.colRange(begin, end) : whole.rowRange(begin, end);
+        }
         int status = STATUS_SUCCESS;
         if (probeLine(finder, pattern, scale, probe, filterFlag, status)) return true;
     }

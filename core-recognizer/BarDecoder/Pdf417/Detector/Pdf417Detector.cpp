@@ -29,6 +29,9 @@ constexpr float kStopToCodeword = 0.94444448f;
 // The stop pattern's outer edge lies 18.05 / 17 codeword widths beyond its inner edge.
 constexpr float kStopWidening = 1.0617647f;
 constexpr int kReservedLines = 30;
+// A light margin of 8 pixels plus two modules around a working image whose
+// symbol lies near the border.
+constexpr int kBorderMarginBase = 8;
 // Boundaries the column loop may seek before the row indicators tell how many there are.
 constexpr int kFirstLimit = 34;
 // Three modules of a 17-module codeword: the tracer's step.
@@ -243,6 +246,7 @@ float codewordFromStop(float length, float barCorrection) {
 Pdf417Detector::Pdf417Detector(uint8_t minImageSide, const PixelConverterPtr& converter)
     : minImageSide_(minImageSide), edgeExtractor_(converter), lineEdgeSampler_(0, converter), finder_(converter) {
     finder_.autoScale_ = true;
+    finder_.lightBeyondBorder_ = true;
     const float whole[4] = {0, 0, 1, 1};
     finder_.setScanRegion(whole);
     tracePoints_.reserve(256);
@@ -293,6 +297,11 @@ int Pdf417Detector::detect(const cv::Mat& grey, Pdf417DecoderState& state, cv::M
         working = grey;
     }
     scaleBack = 1.0f / hits.scale;
+    workingOrigin_ = padNearBorder(working, hits);
+    if (workingOrigin_ < 0) {
+        status = ERROR_STATUS_FAIL;
+        return NOT_FOUND;
+    }
 
     findColumnLines(working, hits, state, lines, st);
     if (st == ERROR_STATUS_INCOMPLETE_BARCODE && hits.selectOtherKind()) findColumnLines(working, hits, state, lines, st);
@@ -302,9 +311,10 @@ int Pdf417Detector::detect(const cv::Mat& grey, Pdf417DecoderState& state, cv::M
     }
 
     if (debugImage_ != nullptr && !debugImage_->empty()) {
-        auto toImage = [scaleBack](const cv::Point& p) {
-            return cv::Point(static_cast<int>(std::lrintf(static_cast<float>(p.x) * scaleBack)),
-                             static_cast<int>(std::lrintf(static_cast<float>(p.y) * scaleBack)));
+        const int origin = workingOrigin_;
+        auto toImage = [scaleBack, origin](const cv::Point& p) {
+            return cv::Point(static_cast<int>(std::lrintf(static_cast<float>(p.x - origin) * scaleBack)),
+                             static_cast<int>(std::lrintf(static_cast<float>(p.y - origin) * scaleBack)));
         };
         // The caller's image may be of a kind OpenCV cannot draw on: then it stays unmarked.
         try {
@@ -363,6 +373,50 @@ struct Pdf417Detector::TracedBoundary {
     double length = 0.0;
     int offset = 0; // from the expected position, in samples
 };
+
+int Pdf417Detector::padNearBorder(cv::Mat& working, PatternHits& hits) const {
+    if (!hits.selected || working.empty()) return 0;
+    // Room for the tracer's window, a guard pattern's segment test and a
+    // codeword segment's lengthening beyond the outermost edge.
+    const int margin = kBorderMarginBase + static_cast<int>(std::min(hits.selected->length, 4096.0f) / 8.0f);
+    auto near = [&](float x, float y) {
+        return x < static_cast<float>(margin) || y < static_cast<float>(margin) ||
+               x > static_cast<float>(working.cols - 1 - margin) || y > static_cast<float>(working.rows - 1 - margin);
+    };
+    bool pad = false;
+    for (const std::vector<FoundPattern>* list : {&hits.starts, &hits.stops}) {
+        for (const FoundPattern& p : *list) pad = pad || near(p.x1, p.y1) || near(p.x2, p.y2);
+    }
+    if (!pad) return 0;
+
+    // The paper's white: the lightest sample of the row (or column) the anchor lies on.
+    const FoundPattern& anchor = *hits.selected;
+    const bool horizontal = std::fabs(anchor.y1 - anchor.y2) < 0.00001f;
+    const int at = roundIntoImage(horizontal ? anchor.y1 : anchor.x1, horizontal ? working.rows : working.cols);
+    double light = 0.0;
+    cv::Mat padded;
+    try {
+        cv::minMaxLoc(horizontal ? working.row(at) : working.col(at), nullptr, &light);
+        cv::copyMakeBorder(working, padded, margin, margin, margin, margin, cv::BORDER_CONSTANT,
+                           cv::Scalar::all(light));
+    } catch (const cv::Exception&) {
+        return -1;
+    }
+    working = padded;
+    const float shift = static_cast<float>(margin);
+    auto move = [shift](FoundPattern& p) {
+        p.x1 += shift;
+        p.y1 += shift;
+        p.x2 += shift;
+        p.y2 += shift;
+    };
+    for (FoundPattern& p : hits.starts) move(p);
+    for (FoundPattern& p : hits.stops) move(p);
+    FoundPattern selected = *hits.selected;
+    move(selected);
+    hits.selected = FoundPatternPtr(new FoundPattern(selected));
+    return margin;
+}
 
 void Pdf417Detector::findColumnLines(const cv::Mat& working, PatternHits& hits, Pdf417DecoderState& state,
                                      ColumnLines& lines, int& status) {
@@ -660,6 +714,9 @@ void Pdf417Detector::refineCodewordWidth(const cv::Mat& working, const PatternHi
         const cv::Mat samples(1, static_cast<int>(sampler.values_.size()), CV_8UC1, sampler.values_.data());
         ScanLine line(samples, true, 0);
         line.useScanRegion = false;
+        // Its ends are where the row was cut, not the image border.
+        line.beginsAtBorder = false;
+        line.endsAtBorder = false;
         bool foundStart = false, foundStop = false;
         FoundPattern start, stop;
         st = STATUS_SUCCESS;

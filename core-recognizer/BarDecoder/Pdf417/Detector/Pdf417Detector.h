@@ -70,6 +70,10 @@ public:
     Pdf417StartStopFinder finder_;
     float scanRegion_[4] = {0, 0, 1, 1};
     float moduleSize_ = 0; // of the last detection that traced the anchor, in image pixels
+    // Where the image's pixel (0, 0) lies in the last detection's working
+    // image: a symbol near the border is searched in a copy with a light
+    // margin around it (as if a quiet zone lay beyond the border).
+    int workingOrigin_ = 0;
 
 private:
     struct ColumnSearch;
@@ -96,6 +100,10 @@ private:
     // the first one, and appends it.
     bool acceptBoundary(const PatternHits& hits, Pdf417DecoderState& state, ColumnSearch& search, ColumnLines& lines,
                         TracedBoundary& best, uint8_t tracePolarity, int& status);
+
+    // A light margin around the working image when a pattern lies near its
+    // border; the patterns move with the image. Returns the margin's width.
+    int padNearBorder(cv::Mat& working, PatternHits& hits) const;
 
     // One trace of the edge through start (polarity as for traceEdge).
     void trace(const cv::Mat& working, const cv::Point& start, const EdgeTraceParams& params, cv::Point& first,

@@ -296,6 +296,73 @@ std::vector<int> scaled(const std::vector<int>& modules, int module) {
     return px;
 }
 
+// A PDF417 symbol without quiet zone, its outer bars running into the image
+// border: a finder that reads the border as light finds its start and stop;
+// one that does not finds neither (the outer bars have no outer edge on the
+// line). The probes that confirm the stop need the line's last sample, which
+// a crop never keeps: without it the stop's last bar comes out a pixel
+// short, and so does the stop on the probe.
+TEST(ScanLineGrabber, ABorderReadAsLightGivesPatternsWithoutQuietZoneTheirOuterEdges) {
+    for (const double m : {2.0, 3.0}) {
+        const cv::Mat symbol = test::drawSymbol(test::ZINT_PDF417, "No quiet zone at all 0123456789",
+                                                {"--cols=4", "--secure=4"}, m, 0);
+        ASSERT_FALSE(symbol.empty());
+        cv::Mat image;
+        cv::copyMakeBorder(symbol, image, 20, 20, 0, 0, cv::BORDER_CONSTANT, cv::Scalar::all(255));
+        for (const bool light : {false, true}) {
+            const std::string what = "module " + std::to_string(m) + (light ? ", light border" : "");
+            Pdf417StartStopFinder finder;
+            finder.autoScale_ = true;
+            finder.lightBeyondBorder_ = light;
+            PatternHits hits;
+            int status = -1;
+            ScanLineGrabber::findPatterns(finder, image, 30, hits, status);
+            if (!light) {
+                EXPECT_EQ(status, ERROR_STATUS_FAIL) << what;
+                continue;
+            }
+            ASSERT_EQ(status, STATUS_SUCCESS) << what;
+            ASSERT_FALSE(hits.starts.empty()) << what;
+            ASSERT_FALSE(hits.stops.empty()) << what;
+            const float s = hits.scale;
+            EXPECT_NEAR(hits.starts[0].x1, -0.5f * s, 0.5f * s) << what;
+            EXPECT_NEAR(hits.starts[0].length, 17 * m * s, s) << what;
+            EXPECT_NEAR(hits.stops[0].x2, (image.cols - 0.5f) * s, 0.5f * s) << what;
+            EXPECT_NEAR(hits.stops[0].length, 18 * m * s, s) << what;
+        }
+    }
+}
+
+// Confirmation probes are crops of a row: an end cut inside the symbol is no
+// border and gains no edge. Cut inside a long bar, read as light, it would
+// make the bar's last 7 modules the first bar of a stop pattern that the
+// finder meets before the real one.
+TEST(ScanLineGrabber, OnlyEndsAtTheBorderReadAsLight) {
+    const int m = 3;
+    const std::vector<int> stopModules = {7, 1, 1, 3, 1, 1, 1, 2, 1};
+    std::vector<int> widths = {30 * m};
+    for (size_t k = 1; k < stopModules.size(); ++k) widths.push_back(stopModules[k] * m);
+    widths.push_back(40 * m);
+    for (int w : scaled(stopModules, m)) widths.push_back(w);
+    const cv::Mat image = barsImage(cv::Size(400, 40), 20, widths);
+    const float realStop = 20 + (30 + 11 + 40) * m;
+    ScanLine whole(image.row(20), true, 20);
+    whole.useScanRegion = false;
+    ScanLine cropped = whole;
+    cropped.crop(20 + 23 * m, 400); // 7 modules before the end of the long bar
+    ASSERT_FALSE(cropped.beginsAtBorder);
+    Pdf417StartStopFinder finder;
+    finder.lightBeyondBorder_ = true;
+    for (const ScanLine* line : {&whole, &cropped}) {
+        bool foundStart = false, foundStop = false;
+        FoundPattern start, stop;
+        int status = -1;
+        ScanLineGrabber::grabAtScale(finder, *line, 1.0f, foundStart, start, foundStop, stop, 0, status);
+        ASSERT_TRUE(foundStop) << (line == &whole ? "whole" : "cropped");
+        EXPECT_NEAR(stop.x1 + line->offset, realStop, 1.0f) << (line == &whole ? "whole" : "cropped");
+    }
+}
+
 TEST(ScanLineGrabber, UnconfirmedPatternsAreNotReported) {
     // The start and the first bar after it.
     const std::vector<int> start = scaled({8, 1, 1, 1, 1, 1, 1, 3, 2}, 3);

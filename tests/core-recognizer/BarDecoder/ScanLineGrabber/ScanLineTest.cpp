@@ -73,6 +73,26 @@ TEST(ScanLine, CropKeepsAHalfOpenRangeAndNeverTheLastSample) {
     }
 }
 
+// A crop that cuts a line inside the image leaves that end off the border.
+TEST(ScanLine, CropKeepsTheBorderOnlyAtTheEndsItReaches) {
+    const cv::Mat row(1, 640, CV_8UC1, cv::Scalar(5));
+    const struct {
+        int from, to;
+        bool begins, ends;
+    } cases[] = {{-3, 1000, true, true}, {0, 639, true, true}, {10, 639, false, true}, {0, 600, true, false},
+                 {10, 20, false, false}};
+    for (const auto& c : cases) {
+        ScanLine line(row, true, 0);
+        EXPECT_TRUE(line.beginsAtBorder && line.endsAtBorder);
+        line.crop(c.from, c.to);
+        EXPECT_EQ(line.beginsAtBorder, c.begins) << c.from << ".." << c.to;
+        EXPECT_EQ(line.endsAtBorder, c.ends) << c.from << ".." << c.to;
+        const ScanLine copy = line;
+        EXPECT_EQ(copy.beginsAtBorder, c.begins);
+        EXPECT_EQ(copy.endsAtBorder, c.ends);
+    }
+}
+
 TEST(ScanLine, EmptyCropGivesAnEmptyLine) {
     cv::Mat row(1, 640, CV_8UC1, cv::Scalar(5));
     const int ranges[][2] = {{500, 10}, {639, 700}, {700, 800}, {-50, -10}, {20, 20}, {-5, 0}};

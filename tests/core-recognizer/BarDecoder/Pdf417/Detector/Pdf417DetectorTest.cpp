@@ -110,6 +110,38 @@ TEST(Pdf417DetectorTest, FindsEveryColumnLineOfADrawnSymbol) {
     EXPECT_EQ(d.lines.size(), 7u);
 }
 
+// Without a quiet zone the symbol is searched in a copy of the image with a
+// light margin around it: the lines lie there, shifted by the margin, and
+// reach the outer bars' edges at the border. A symbol away from the border
+// is searched in the image itself.
+TEST(Pdf417DetectorTest, ASymbolAtTheBorderIsSearchedInsideALightMargin) {
+    const Pdf417Drawing s = test::drawPdf417(kPayload, {"--cols=4", "--secure=4"}, 3, 0);
+    ASSERT_EQ(s.dataColumns, 4);
+    const cv::Mat image = onCanvas(s.image, cv::Size(s.image.cols, s.image.rows + 40), 0, 20);
+    Pdf417Detector detector(30, PixelConverterPtr());
+    Detected d = detect(detector, image);
+    ASSERT_NE(d.detection, 0);
+    ASSERT_EQ(d.lines.size(), 9u);
+    const int origin = detector.workingOrigin_;
+    EXPECT_GT(origin, 3);
+    EXPECT_EQ(d.working.cols, image.cols + 2 * origin);
+    EXPECT_EQ(d.working.rows, image.rows + 2 * origin);
+    EXPECT_EQ(d.working.at<uint8_t>(origin + 40, origin), image.at<uint8_t>(40, 0));
+    EXPECT_EQ(d.working.at<uint8_t>(origin + 40, 0), 255);
+    const bool fromStop = d.detection == Pdf417Detector::FROM_STOP;
+    for (size_t k = 0; k < d.lines.size(); ++k) {
+        const std::vector<cv::Point>& expected = s.lines[fromStop ? d.lines.size() - 1 - k : k];
+        EXPECT_NEAR(d.lines[k].front().x - origin, expected.front().x, 2) << "line " << k;
+        EXPECT_NEAR(d.lines[k].back().x - origin, expected.back().x, 2) << "line " << k;
+    }
+
+    const cv::Mat away = onCanvas(s.image, cv::Size(s.image.cols + 80, s.image.rows + 40), 40, 20);
+    d = detect(detector, away);
+    ASSERT_NE(d.detection, 0);
+    EXPECT_EQ(detector.workingOrigin_, 0);
+    EXPECT_EQ(d.working.data, away.data);
+}
+
 TEST(Pdf417DetectorTest, RetriesFromTheOtherPatternWhenTheRowIndicatorsFail) {
     // The left row indicator made unreadable (its first bar kept, so the start
     // pattern's inner edge still traces): from the start the search ends
@@ -472,7 +504,7 @@ TEST(Pdf417DetectorTest, SymbolsTouchingTheBorderAreSearchedSafely) {
             EXPECT_EQ(d.lines.size(), c.lines) << name;
             for (const std::vector<cv::Point>& line : d.lines) {
                 for (const cv::Point& p : line) {
-                    ASSERT_TRUE(p.x >= 0 && p.y >= 0 && p.x < image.cols && p.y < image.rows) << name;
+                    ASSERT_TRUE(p.x >= 0 && p.y >= 0 && p.x < d.working.cols && p.y < d.working.rows) << name;
                 }
             }
         }

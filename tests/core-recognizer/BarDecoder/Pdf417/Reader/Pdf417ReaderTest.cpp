@@ -364,6 +364,52 @@ TEST(Pdf417ReaderTest, VotesNeverMixTwoSymbols) {
     EXPECT_EQ(readB, 5);
 }
 
+// A zint symbol as zint writes it (2-pixel modules, no quiet zone) with a
+// white margin of any width around it, as a new user first tries the
+// reader: every margin reads, none (the bars touching the image border
+// all round) included, and so does a symbol touching the left and the right
+// border only. Before, margins of 0, 1 and 3 pixels read nothing: the outer
+// bars had no outer edge, and the edge tracer could not search past the
+// border. The corners stay inside the image.
+TEST(Pdf417ReaderTest, ASymbolWithAnyMarginReads) {
+    const std::string payload = "Margins from zero up 0123456789";
+    for (const int columns : {2, 4}) {
+        const cv::Mat modules =
+            test::drawModules(test::ZINT_PDF417, payload, {"--cols=" + std::to_string(columns), "--secure=2"});
+        ASSERT_FALSE(modules.empty());
+        const cv::Mat symbol = test::scaleModules(modules, 2.0, 0);
+        struct Margin {
+            int sides, topBottom;
+        };
+        std::vector<Margin> margins;
+        for (int m = 0; m <= 12; ++m) margins.push_back({m, m});
+        margins.push_back({0, 10});
+        for (const Margin& margin : margins) {
+            cv::Mat image;
+            cv::copyMakeBorder(symbol, image, margin.topBottom, margin.topBottom, margin.sides, margin.sides,
+                               cv::BORDER_CONSTANT, cv::Scalar::all(255));
+            const std::string name = std::to_string(columns) + " columns, margin " + std::to_string(margin.sides) +
+                                     " / " + std::to_string(margin.topBottom);
+            Pdf417Reader reader(30);
+            Read r;
+            read(reader, image, r);
+            ASSERT_EQ(r.status, STATUS_SUCCESS) << name;
+            EXPECT_EQ(allBytes(r.result), payload) << name;
+            ASSERT_EQ(r.result.location.size(), 4u) << name;
+            const cv::Point expected[4] = {{margin.sides, margin.topBottom},
+                                           {margin.sides + symbol.cols - 1, margin.topBottom},
+                                           {margin.sides, margin.topBottom + symbol.rows - 1},
+                                           {margin.sides + symbol.cols - 1, margin.topBottom + symbol.rows - 1}};
+            for (int i = 0; i < 4; ++i) {
+                const cv::Point& p = r.result.location[i];
+                EXPECT_TRUE(p.x >= 0 && p.y >= 0 && p.x < image.cols && p.y < image.rows) << name << " corner " << i;
+                EXPECT_NEAR(p.x, expected[i].x, 3) << name << " corner " << i;
+                EXPECT_NEAR(p.y, expected[i].y, 3) << name << " corner " << i;
+            }
+        }
+    }
+}
+
 // Every easy frame of the camera-frame corpus reads with the exact bytes, and
 // its corners land on the symbol's.
 TEST(Pdf417ReaderTest, EveryEasyCorpusFrameReads) {
@@ -463,51 +509,59 @@ TEST(Pdf417ReaderTest, SecondPassRunsOnlyWhenAllowedAndTheFirstFailed) {
     }
 }
 
+// Also for a symbol without quiet zone: its guard patterns are tested on
+// segments that reach past the image border, into the light margin of the
+// detector's working image.
 TEST(Pdf417ReaderTest, SecondPassTrimsInnerLinesBackToTheSymbol) {
     const Pdf417Drawing& d = symbol();
-    const cv::Mat image = onCanvas(d.image, cv::Size(500, 300), 40, 50);
-    Pdf417Reader reader(30);
-    cv::Mat working;
-    ColumnLines lines;
-    float scaleBack = 0;
-    int status = -1;
-    const int detection = Access::detect(reader, image, working, lines, scaleBack, status);
-    ASSERT_NE(detection, 0);
-    ASSERT_EQ(lines.size(), static_cast<size_t>(d.dataColumns + 5));
+    const Pdf417Drawing bare = test::drawPdf417(kPayload, {"--cols=4", "--secure=3"}, 3, 0);
+    for (const cv::Mat& image : {onCanvas(d.image, cv::Size(500, 300), 40, 50),
+                                 onCanvas(bare.image, cv::Size(bare.image.cols, 300), 0, 50)}) {
+        const bool quietZone = image.cols == 500;
+        SCOPED_TRACE(quietZone ? "with a quiet zone" : "without");
+        Pdf417Reader reader(30);
+        cv::Mat working;
+        ColumnLines lines;
+        float scaleBack = 0;
+        int status = -1;
+        const int detection = Access::detect(reader, image, working, lines, scaleBack, status);
+        ASSERT_NE(detection, 0);
+        ASSERT_EQ(lines.size(), static_cast<size_t>(d.dataColumns + 5));
 
-    // An inner line that runs 30 rows on above the symbol: the first pass
-    // pairs rows wrongly, the second cuts the line back.
-    ColumnLines damaged = lines;
-    std::vector<cv::Point>& inner = damaged[3];
-    std::vector<cv::Point> above;
-    for (int k = 30; k >= 1; --k) above.emplace_back(inner.front().x, inner.front().y - k);
-    inner.insert(inner.begin(), above.begin(), above.end());
+        // An inner line that runs 30 rows on above the symbol: the first pass
+        // pairs rows wrongly, the second cuts the line back.
+        ColumnLines damaged = lines;
+        std::vector<cv::Point>& inner = damaged[3];
+        std::vector<cv::Point> above;
+        for (int k = 30; k >= 1; --k) above.emplace_back(inner.front().x, inner.front().y - k);
+        inner.insert(inner.begin(), above.begin(), above.end());
 
-    BarcodeResult result;
-    RecordingCallback callback;
-    Access::decode(reader, working, damaged, detection == Pdf417Detector::FROM_STOP, result, status);
-    EXPECT_NE(status, STATUS_SUCCESS);
-    reader.decodeSecondPass(working, damaged, detection, scaleBack, nullptr, result, status, callback, true);
-    EXPECT_EQ(status, STATUS_SUCCESS);
-    EXPECT_EQ(result.text, kPayload);
-    EXPECT_EQ(callback.events, std::vector<std::string>{"onDebugImageReady"});
-    EXPECT_NEAR(damaged[3].front().y, lines[3].front().y, 2);
+        BarcodeResult result;
+        RecordingCallback callback;
+        Access::decode(reader, working, damaged, detection == Pdf417Detector::FROM_STOP, result, status);
+        EXPECT_NE(status, STATUS_SUCCESS);
+        reader.decodeSecondPass(working, damaged, detection, scaleBack, nullptr, result, status, callback, true);
+        EXPECT_EQ(status, STATUS_SUCCESS);
+        EXPECT_EQ(result.text, kPayload);
+        EXPECT_EQ(callback.events, std::vector<std::string>{"onDebugImageReady"});
+        EXPECT_NEAR(damaged[3].front().y, lines[3].front().y, 2);
 
-    // Nothing to trim: no second decoding, status 1.
-    ColumnLines clean = lines;
-    RecordingCallback quiet;
-    status = 0;
-    reader.decodeSecondPass(working, clean, detection, scaleBack, nullptr, result, status, quiet, true);
-    EXPECT_EQ(status, ERROR_STATUS_FAIL);
-    EXPECT_TRUE(quiet.events.empty());
+        // Nothing to trim: no second decoding, status 1.
+        ColumnLines clean = lines;
+        RecordingCallback quiet;
+        status = 0;
+        reader.decodeSecondPass(working, clean, detection, scaleBack, nullptr, result, status, quiet, true);
+        EXPECT_EQ(status, ERROR_STATUS_FAIL);
+        EXPECT_TRUE(quiet.events.empty());
 
-    // Fewer lines than the symbol's columns need: status 1, lines unchanged.
-    ColumnLines fewer(lines.begin(), lines.end() - 1);
-    const ColumnLines copy = fewer;
-    status = 0;
-    reader.decodeSecondPass(working, fewer, detection, scaleBack, nullptr, result, status, quiet, true);
-    EXPECT_EQ(status, ERROR_STATUS_FAIL);
-    EXPECT_EQ(fewer, copy);
+        // Fewer lines than the symbol's columns need: status 1, lines unchanged.
+        ColumnLines fewer(lines.begin(), lines.end() - 1);
+        const ColumnLines copy = fewer;
+        status = 0;
+        reader.decodeSecondPass(working, fewer, detection, scaleBack, nullptr, result, status, quiet, true);
+        EXPECT_EQ(status, ERROR_STATUS_FAIL);
+        EXPECT_EQ(fewer, copy);
+    }
 }
 
 // The guard pattern lines of the drawn symbol as the detector traces them.
