@@ -165,17 +165,22 @@ const uint8_t* EdgeExtractor::greySamples(const cv::Mat& line, std::vector<uint8
 
 void EdgeExtractor::responseOfSamples(const uint8_t* grey, int length, std::vector<int>& response,
                                       int polarity) const {
+    const int size = length - static_cast<int>(coefficients_.size()) + 2;
+    response.resize(static_cast<size_t>(size));
+    filterInto(grey, length, response.data(), polarity);
+}
+
+void EdgeExtractor::filterInto(const uint8_t* grey, int length, int* out, int polarity) const {
     const int n = static_cast<int>(coefficients_.size());
     const int bias = coefficients_[0];
     const int size = length - n + 2;
-    response.resize(static_cast<size_t>(size));
     // Weights in the order they meet the samples of one window.
     const int taps = n - 1;
     int weights[16];
     if (taps > 16) {
         std::vector<int> many(static_cast<size_t>(taps));
         for (int k = 0; k < taps; ++k) many[k] = polarity == 0 ? coefficients_[1 + k] : coefficients_[n - 1 - k];
-        filterAny(grey, size, bias, many.data(), taps, response.data());
+        filterAny(grey, size, bias, many.data(), taps, out);
         return;
     }
     bool narrow = true; // weights that fit the 16-bit lanes of the fast filter
@@ -184,13 +189,13 @@ void EdgeExtractor::responseOfSamples(const uint8_t* grey, int length, std::vect
         narrow = narrow && weights[k] >= -32768 && weights[k] <= 32767;
     }
     if (!narrow) {
-        filterAny(grey, size, bias, weights, taps, response.data());
+        filterAny(grey, size, bias, weights, taps, out);
     } else if (taps == 5) {
-        filterFixed<5>(grey, size, bias, weights, response.data());
+        filterFixed<5>(grey, size, bias, weights, out);
     } else if (taps == 3) {
-        filterFixed<3>(grey, size, bias, weights, response.data());
+        filterFixed<3>(grey, size, bias, weights, out);
     } else {
-        filterAny(grey, size, bias, weights, taps, response.data());
+        filterAny(grey, size, bias, weights, taps, out);
     }
 }
 
@@ -221,13 +226,16 @@ void EdgeExtractor::computeResponse(const std::vector<uint8_t>& line, std::vecto
 void EdgeExtractor::findPeaks(const std::vector<int>& response, std::vector<float>& positions,
                               std::vector<int>& strengths, uint8_t margin, bool keepWeak) const {
     checkParameters(parameterSet_);
-    const int size = static_cast<int>(response.size());
+    peaksOf(response.data(), static_cast<int>(response.size()), positions, strengths, margin, keepWeak);
+}
+
+void EdgeExtractor::peaksOf(const int* r, int size, std::vector<float>& positions, std::vector<int>& strengths,
+                            uint8_t margin, bool keepWeak) const {
     positions.clear();
     strengths.clear();
     positions.reserve(static_cast<size_t>(size / 3));
     strengths.reserve(static_cast<size_t>(size / 3));
     const int h = centreOffset();
-    const int* r = response.data();
     const int last = size - margin - 2;
     auto consider = [&](int i) {
         const int v = r[i];
@@ -264,11 +272,15 @@ void EdgeExtractor::candidatesOfSamples(const uint8_t* grey, int length, std::ve
                                         std::vector<int>& fallingStrengths, std::vector<float>& rising,
                                         std::vector<int>& risingStrengths, uint8_t risingMargin,
                                         bool keepWeak) const {
+    // The working list only grows: lines of every length pass through it,
+    // and a vector grown again would be zeroed again.
     std::vector<int>& response = scratch().response;
-    responseOfSamples(grey, length, response, 0);
-    findPeaks(response, falling, fallingStrengths, 0, keepWeak);
-    responseOfSamples(grey, length, response, 1);
-    findPeaks(response, rising, risingStrengths, risingMargin, keepWeak);
+    const int size = length - static_cast<int>(coefficients_.size()) + 2;
+    if (response.size() < static_cast<size_t>(size)) response.resize(static_cast<size_t>(size));
+    filterInto(grey, length, response.data(), 0);
+    peaksOf(response.data(), size, falling, fallingStrengths, 0, keepWeak);
+    filterInto(grey, length, response.data(), 1);
+    peaksOf(response.data(), size, rising, risingStrengths, risingMargin, keepWeak);
 }
 
 void EdgeExtractor::detectEdgeCandidates(const cv::Mat& line, std::vector<float>& falling,

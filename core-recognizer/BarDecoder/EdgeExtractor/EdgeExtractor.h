@@ -80,6 +80,10 @@ public:
 
 private:
     void responseOfSamples(const uint8_t* grey, int length, std::vector<int>& response, int polarity) const;
+    // The length - n + 2 response values of a line into out.
+    void filterInto(const uint8_t* grey, int length, int* out, int polarity) const;
+    void peaksOf(const int* response, int size, std::vector<float>& positions, std::vector<int>& strengths,
+                 uint8_t margin, bool keepWeak) const;
     void candidatesOfSamples(const uint8_t* grey, int length, std::vector<float>& falling,
                              std::vector<int>& fallingStrengths, std::vector<float>& rising,
                              std::vector<int>& risingStrengths, uint8_t risingMargin, bool keepWeak) const;

@@ -83,6 +83,11 @@ int interpolationFor(float scale) {
 // Light samples laid beyond each end of a line: enough for the longest
 // filter window to see an edge between them and the line's first sample.
 constexpr int kLightPadding = 4;
+// Two edges closer than this are one (as when edge candidates are merged).
+constexpr float kEdgeMargin = 0.2f;
+// The widest bar looked for at a border: a start pattern's first bar of 8
+// modules of up to 16 pixels.
+constexpr int kBorderBarLimit = 128;
 
 // Darkest and lightest of n contiguous samples.
 void sampleRange(const uint8_t* p, int n, uint8_t& dark, uint8_t& light) {
@@ -114,47 +119,115 @@ void sampleRange(const uint8_t* p, int n, uint8_t& dark, uint8_t& light) {
     light = hi;
 }
 
+// The strongest candidate (the first of equal ones) inside (from, to), or -1.
+int strongestWithin(const std::vector<float>& positions, const std::vector<int>& strengths, float from, float to) {
+    int best = -1;
+    for (size_t i = 0; i < positions.size(); ++i) {
+        if (!(positions[i] > from && positions[i] < to)) continue;
+        if (best < 0 || strengths[i] > strengths[static_cast<size_t>(best)]) best = static_cast<int>(i);
+    }
+    return best;
+}
+
 // The edges of a line as if light samples lay beyond its ends that lie at
-// the image border, in the line's own positions: a bar cut by the border
-// (an end darker than halfway between the line's darkest and lightest
-// samples) gets its falling edge at -0.5 and its end, as it would over a
-// quiet zone. A light end is carried on as it is: that adds no edge, and an
-// edge within a filter window of the border can be seen.
+// the image border: a bar cut by the border (a dark end, darker than halfway
+// between the line's darkest and lightest samples) gets its outer edge there
+// and its inner one, as it would over a quiet zone; beyond a light end the
+// samples go on as they are, so that a bar starting within the filter's
+// window of the border is seen whole. Only such a bar is added: the line's
+// own edges stay as they are, so dark surroundings that merely reach the
+// border (a dark card) change nothing.
 void extractEdgesLightBeyond(const EdgeExtractor& extractor, const ScanLine& line, std::vector<float>& edges,
                              int& status) {
-    static thread_local std::vector<uint8_t> padded;
     const cv::Mat& samples = line.samples;
-    if ((!line.beginsAtBorder && !line.endsAtBorder) || samples.dims != 2 || samples.type() != CV_8UC1 ||
-        (samples.rows != 1 && samples.cols != 1) || samples.empty()) {
-        extractor.extractEdges(samples, edges, status, false);
+    extractor.extractEdges(samples, edges, status, false);
+    if (status != STATUS_SUCCESS || (!line.beginsAtBorder && !line.endsAtBorder) || samples.dims != 2 ||
+        samples.type() != CV_8UC1 || (samples.rows != 1 && samples.cols != 1) || samples.empty()) {
         return;
     }
+    struct Work {
+        std::vector<uint8_t> line, window;
+        std::vector<float> falling, rising;
+        std::vector<int> fallingStrengths, risingStrengths;
+    };
+    static thread_local Work work;
     const int length = std::max(samples.rows, samples.cols);
-    const bool contiguous = samples.rows == 1 || samples.isContinuous();
-    const uint8_t* in = samples.ptr<uint8_t>(0);
-    const uint8_t* source = in;
-    if (!contiguous) {
-        padded.resize(static_cast<size_t>(length) + 2 * kLightPadding);
+    const uint8_t* s = samples.ptr<uint8_t>(0);
+    if (samples.rows != 1 && !samples.isContinuous()) {
+        work.line.resize(static_cast<size_t>(length));
         const size_t step = samples.step[0];
-        for (int i = 0; i < length; ++i) padded[static_cast<size_t>(kLightPadding + i)] = in[i * step];
-        source = padded.data() + kLightPadding;
+        for (int i = 0; i < length; ++i) work.line[static_cast<size_t>(i)] = s[i * step];
+        s = work.line.data();
     }
     uint8_t dark = 0, light = 0;
-    sampleRange(source, length, dark, light);
+    sampleRange(s, length, dark, light);
     auto isDark = [dark, light](uint8_t v) { return 2 * static_cast<int>(v) < static_cast<int>(dark) + light; };
-    const int before = line.beginsAtBorder ? kLightPadding : 0;
-    const int after = line.endsAtBorder ? kLightPadding : 0;
-    if (contiguous) {
-        padded.resize(static_cast<size_t>(length) + 2 * kLightPadding);
-        std::memcpy(padded.data() + kLightPadding, in, static_cast<size_t>(length));
+    const int reach = static_cast<int>(extractor.coefficients().size()); // beyond the filter window
+    // Candidates of samples [from, to) with kLightPadding samples beyond the
+    // border before (atStart) or after them, in the line's positions.
+    auto candidates = [&](int from, int to, bool atStart) {
+        const uint8_t end = atStart ? s[0] : s[length - 1];
+        const uint8_t beyond = isDark(end) ? light : end;
+        std::vector<uint8_t>& w = work.window;
+        w.assign(atStart ? kLightPadding : 0, beyond);
+        w.insert(w.end(), s + from, s + to);
+        if (!atStart) w.insert(w.end(), kLightPadding, beyond);
+        int st = STATUS_SUCCESS;
+        extractor.detectEdgeCandidates(w, work.falling, work.fallingStrengths, work.rising, work.risingStrengths, st,
+                                       0, false);
+        if (st != STATUS_SUCCESS) return false;
+        const float shift = static_cast<float>(from - (atStart ? kLightPadding : 0));
+        for (float& p : work.falling) p += shift;
+        for (float& p : work.rising) p += shift;
+        return true;
+    };
+
+    // Only a dark sample within a filter window of the border can start such
+    // a bar, and the bar ends at the first light sample: the samples up to
+    // there (and a filter window on) hold both its edges.
+    auto darkWithin = [&](int from, int to) {
+        for (int i = std::max(from, 0); i < std::min(to, length); ++i) {
+            if (isDark(s[i])) return true;
+        }
+        return false;
+    };
+    if (line.beginsAtBorder && darkWithin(0, reach)) {
+        // A bar from (or near) the border on, ending before the line's first edge.
+        const float first = edges.empty() ? static_cast<float>(length) : edges.front();
+        const int limit = std::min({length, static_cast<int>(std::max(0.0f, first)), kBorderBarLimit});
+        int lightAt = reach;
+        while (lightAt < limit && isDark(s[lightAt])) ++lightAt;
+        const int to = std::min(length, lightAt + reach);
+        if (lightAt < limit && candidates(0, to, true)) {
+            const int r = strongestWithin(work.rising, work.risingStrengths, -1.0f, first - kEdgeMargin);
+            const int f = r < 0 ? -1
+                                : strongestWithin(work.falling, work.fallingStrengths, -static_cast<float>(kLightPadding),
+                                                  work.rising[static_cast<size_t>(r)] - kEdgeMargin);
+            if (f >= 0) {
+                edges.insert(edges.begin(), {work.falling[static_cast<size_t>(f)], work.rising[static_cast<size_t>(r)]});
+            }
+        }
     }
-    const uint8_t first = source[0], last = source[length - 1];
-    std::memset(padded.data() + kLightPadding - before, isDark(first) ? light : first, static_cast<size_t>(before));
-    std::memset(padded.data() + kLightPadding + length, isDark(last) ? light : last, static_cast<size_t>(after));
-    const cv::Mat view(1, length + before + after, CV_8UC1, padded.data() + (kLightPadding - before));
-    extractor.extractEdges(view, edges, status, false);
-    if (status != STATUS_SUCCESS || before == 0) return;
-    for (float& e : edges) e -= static_cast<float>(before);
+    if (line.endsAtBorder && darkWithin(length - reach, length)) {
+        // A bar up to (or near) the border, starting after the line's last edge.
+        const float last = edges.empty() ? -1.0f : edges.back();
+        const int limit = std::max({-1, static_cast<int>(last), length - 1 - kBorderBarLimit});
+        int lightAt = length - 1 - reach;
+        while (lightAt > limit && isDark(s[lightAt])) --lightAt;
+        const int from = std::max(0, lightAt - reach);
+        if (lightAt > limit && candidates(from, length, false)) {
+            const int f = strongestWithin(work.falling, work.fallingStrengths, last + kEdgeMargin,
+                                          static_cast<float>(length));
+            const int r = f < 0 ? -1
+                                : strongestWithin(work.rising, work.risingStrengths,
+                                                  work.falling[static_cast<size_t>(f)] + kEdgeMargin,
+                                                  static_cast<float>(length + kLightPadding));
+            if (r >= 0) {
+                edges.push_back(work.falling[static_cast<size_t>(f)]);
+                edges.push_back(work.rising[static_cast<size_t>(r)]);
+            }
+        }
+    }
 }
 
 // Edges of a line that is already at the step's scale, and the finder's patterns on it.

@@ -333,6 +333,30 @@ TEST(ScanLineGrabber, ABorderReadAsLightGivesPatternsWithoutQuietZoneTheirOuterE
     }
 }
 
+// Printed to the edge of a dark card: the card reaches the image border and
+// is dark there, but no bar starts at the border, so the light beyond it adds
+// nothing, and the guard patterns' outer edges stay where the symbol is.
+TEST(ScanLineGrabber, ADarkCardReachingTheBorderAddsNoEdge) {
+    const cv::Mat symbol =
+        test::drawSymbol(test::ZINT_PDF417, "On a dark card 0123456789", {"--cols=4", "--secure=3"}, 3.0, 0);
+    ASSERT_FALSE(symbol.empty());
+    const cv::Mat image = test::placeOnCanvas(symbol, cv::Size(640, 480), 0, cv::Point2f(-1, -1), 40);
+    const float left = (640 - symbol.cols) / 2.0f, right = left + symbol.cols;
+    for (const bool light : {false, true}) {
+        Pdf417StartStopFinder finder;
+        finder.autoScale_ = true;
+        finder.lightBeyondBorder_ = light;
+        PatternHits hits;
+        int status = -1;
+        ScanLineGrabber::findPatterns(finder, image, 30, hits, status);
+        ASSERT_EQ(status, STATUS_SUCCESS) << light;
+        ASSERT_FALSE(hits.starts.empty()) << light;
+        ASSERT_FALSE(hits.stops.empty()) << light;
+        EXPECT_NEAR(hits.starts[0].x1, left - 0.5f, 1.0f) << light;
+        EXPECT_NEAR(hits.stops[0].x2, right - 0.5f, 1.0f) << light;
+    }
+}
+
 // Confirmation probes are crops of a row: an end cut inside the symbol is no
 // border and gains no edge. Cut inside a long bar, read as light, it would
 // make the bar's last 7 modules the first bar of a stop pattern that the
