@@ -3,7 +3,7 @@
 //   scan_image [--reader pdf417|code128|code39|zxing]
 //              [--formats aztec,qr,datamatrix,code128,code39,ean13,ean8,upca,upce,itf]
 //              [--try-harder] [--sequence] IMAGE...
-//   scan_image --recognizers pdf417,zxing,bardecoder,simnumber [--formats ...] [--sequence] IMAGE...
+//   scan_image --recognizers usdl,pdf417,zxing,bardecoder,simnumber [--formats ...] [--sequence] IMAGE...
 //
 // --reader runs one engine reader and prints one line per image: pdf417 (the
 // default) is the library's own PDF417 engine, code128 and code39 its own
@@ -44,6 +44,7 @@
 #include "core-recognizer/Recognizer/Recognizers/Settings/BarDecoderRecognizerSettings.h"
 #include "core-recognizer/Recognizer/Recognizers/Settings/Pdf417RecognizerSettings.h"
 #include "core-recognizer/Recognizer/Recognizers/Settings/SimNumberRecognizerSettings.h"
+#include "core-recognizer/Recognizer/Recognizers/Settings/USDLRecognizerSettings.h"
 #include "core-recognizer/Recognizer/Recognizers/Settings/ZXingRecognizerSettings.h"
 #include "core-recognizer/ZXingBarcode/ZXingBridge.h"
 #include "core-utils/CoreUtils/DeviceInfo.h"
@@ -197,6 +198,7 @@ const struct {
     const char* name;
     RecognizerSettingsPtr (*make)(const Options&);
 } RECOGNIZERS[] = {
+    {"usdl", [](const Options&) { return RecognizerSettingsPtr(new USDLRecognizerSettings, false); }},
     {"pdf417", [](const Options&) { return RecognizerSettingsPtr(new Pdf417RecognizerSettings, false); }},
     {"zxing",
      [](const Options& o) {

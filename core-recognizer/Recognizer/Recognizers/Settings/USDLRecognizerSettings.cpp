@@ -1,12 +1,11 @@
 #include "core-recognizer/Recognizer/Recognizers/Settings/USDLRecognizerSettings.h"
 
-#include "core-utils/CoreUtils/Log.h"
+#include "core-recognizer/Recognizer/Recognizers/Implementations/Tavrix/USDriverLicense/USDLRecognizer.h"
 
 namespace scandor {
 
 Ref<Recognizer> USDLRecognizerSettings::createRecognizer(RecognizerCreationContext&) {
-    SCANDOR_LOG(LOG_WARNING, "%s is not available in this build", recognizerTitle(type_));
-    return nullptr;
+    return new USDLRecognizer(Ref<USDLRecognizerSettings>(this));
 }
 
 } // namespace scandor
