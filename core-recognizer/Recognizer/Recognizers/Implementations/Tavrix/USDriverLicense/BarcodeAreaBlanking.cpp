@@ -4,24 +4,11 @@
 #include <cmath>
 #include <cstdint>
 
-#include <opencv2/imgproc.hpp>
-
 #include "core-utils/MVToolset/ConvexPolygon.h"
 
 namespace scandor {
 
 namespace {
-
-// Twice the signed area; positive for a clockwise outline on the image.
-int64_t doubleArea(const std::vector<cv::Point>& outline) {
-    int64_t sum = 0;
-    for (size_t i = 0; i < outline.size(); ++i) {
-        const cv::Point& p = outline[i];
-        const cv::Point& q = outline[(i + 1) % outline.size()];
-        sum += static_cast<int64_t>(p.x) * q.y - static_cast<int64_t>(q.x) * p.y;
-    }
-    return sum;
-}
 
 // The edge lines of a clockwise outline, after dropping vertices that turn
 // it the other way: a*x + b*y + c >= 0 inside.
@@ -85,14 +72,30 @@ void paintRow(cv::Mat& image, int y, int from, int to, const Pixel& value) {
 } // namespace
 
 std::vector<cv::Point> clockwiseHull(const std::vector<cv::Point>& points) {
-    std::vector<cv::Point> hull;
     if (points.size() < 3) return points;
-    try {
-        cv::convexHull(points, hull);
-    } catch (const cv::Exception&) {
-        return {};
+    // Andrew's monotone chain in 64-bit arithmetic: any int coordinates.
+    std::vector<cv::Point> sorted = points;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const cv::Point& p, const cv::Point& q) { return p.x < q.x || (p.x == q.x && p.y < q.y); });
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    if (sorted.size() < 3) return sorted;
+    auto cross = [](const cv::Point& o, const cv::Point& a, const cv::Point& b) {
+        return (static_cast<int64_t>(a.x) - o.x) * (static_cast<int64_t>(b.y) - o.y) -
+               (static_cast<int64_t>(a.y) - o.y) * (static_cast<int64_t>(b.x) - o.x);
+    };
+    std::vector<cv::Point> hull(2 * sorted.size());
+    size_t k = 0;
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], sorted[i]) <= 0) --k;
+        hull[k++] = sorted[i];
     }
-    if (doubleArea(hull) < 0) std::reverse(hull.begin(), hull.end());
+    for (size_t i = sorted.size() - 1, lower = k + 1; i > 0; --i) {
+        while (k >= lower && cross(hull[k - 2], hull[k - 1], sorted[i - 1]) <= 0) --k;
+        hull[k++] = sorted[i - 1];
+    }
+    hull.resize(k - 1);
+    // The chain turns counter-clockwise with y up, which is clockwise on
+    // the image, where y grows downwards; a line keeps its two ends.
     return hull;
 }
 
