@@ -37,9 +37,16 @@ double real(SeededRandom& random, double lo, double hi) {
     return lo + (hi - lo) * (random.below(1u << 24) / 16777216.0);
 }
 
+// One draw per statement here and below: the order in which operands and
+// arguments are evaluated is unspecified, and GCC and Clang differ.
 uint32_t draw32(SeededRandom& random) {
     const uint32_t high = random.below(1u << 16);
     return (high << 16) | random.below(1u << 16);
+}
+
+uint64_t draw64(SeededRandom& random) {
+    const uint64_t high = draw32(random);
+    return (high << 32) | draw32(random);
 }
 
 // ---------------------------------------------------------------------------
@@ -60,7 +67,8 @@ std::string code39Text(SeededRandom& random, const std::map<std::string, std::st
         std::all_of(id->second.begin(), id->second.end(), [](char c) { return std::isupper(c) || std::isdigit(c); })) {
         return id->second;
     }
-    return random.word("ABCDEFGHJKLMNPRSTUVWXYZ", 1) + random.word("0123456789", 8);
+    const std::string letter = random.word("ABCDEFGHJKLMNPRSTUVWXYZ", 1);
+    return letter + random.word("0123456789", 8);
 }
 
 // Values the standard text generator gives as the parser finds them, which a
@@ -189,8 +197,9 @@ Ink chooseInk(SeededRandom& random) {
     Ink ink;
     ink.paper = random.pick(std::vector<cv::Vec3b>(std::begin(kPapers), std::end(kPapers)));
     for (int c = 0; c < 3; ++c) ink.pattern[c] = static_cast<uint8_t>(ink.paper[c] - 28 - (c == 0 ? 10 : 0));
-    ink.print = cv::Vec3b(static_cast<uint8_t>(random.between(60, 110)), static_cast<uint8_t>(random.between(40, 70)),
-                          static_cast<uint8_t>(random.between(20, 50)));
+    ink.print[0] = static_cast<uint8_t>(random.between(60, 110));
+    ink.print[1] = static_cast<uint8_t>(random.between(40, 70));
+    ink.print[2] = static_cast<uint8_t>(random.between(20, 50));
     const int bars = random.between(8, 30);
     ink.bars = cv::Vec3b(static_cast<uint8_t>(bars + 6), static_cast<uint8_t>(bars), static_cast<uint8_t>(bars));
     return ink;
@@ -309,7 +318,7 @@ Scene chooseScene(SeededRandom& random, int level, cv::Size frame) {
     for (int c = 0; c < 3; ++c) sc.deskA[c] = real(random, 30, 150);
     for (int c = 0; c < 3; ++c) sc.deskB[c] = real(random, 30, 150);
     sc.unevenAngle = real(random, 0, 2 * kPi);
-    sc.noiseSeed = (static_cast<uint64_t>(draw32(random)) << 32) | draw32(random);
+    sc.noiseSeed = draw64(random);
     switch (level) {
     case 0:
         sc.cardFraction = real(random, 0.62, 0.8);
@@ -551,13 +560,17 @@ cv::Mat shoot(const Scene& sc, const cv::Mat& card, const Placement& p, const st
             cv::Point2f at;
             if (sc.glare == 2) {
                 // Over one end of the symbol: a glare that grazes it.
-                const double along = real(random, 0.5, 0.7) * (random.chance(50) ? 1 : -1);
+                const double distance = real(random, 0.5, 0.7);
+                const double along = random.chance(50) ? distance : -distance;
+                const double across = real(random, -0.5, 0.5);
                 at = c + (pdf417[1] - pdf417[0]) * static_cast<float>(along) +
-                     (pdf417[2] - pdf417[0]) * static_cast<float>(real(random, -0.5, 0.5));
+                     (pdf417[2] - pdf417[0]) * static_cast<float>(across);
             } else {
                 // Above the symbol on the card, well clear of it.
-                at = c - (pdf417[2] - pdf417[0]) * static_cast<float>(0.5 + ry / symbolHeight + real(random, 0.6, 1.2)) +
-                     (pdf417[1] - pdf417[0]) * static_cast<float>(real(random, -0.4, 0.4));
+                const double above = 0.5 + ry / symbolHeight + real(random, 0.6, 1.2);
+                const double along = real(random, -0.4, 0.4);
+                at = c - (pdf417[2] - pdf417[0]) * static_cast<float>(above) +
+                     (pdf417[1] - pdf417[0]) * static_cast<float>(along);
             }
             addGlare(glare, at, rx, ry, angle, sc.glareStrength);
         }
@@ -709,8 +722,9 @@ std::vector<LicenceCard> licenceCardSequence(uint32_t seed, int frames, cv::Size
     const bool thumb = random.chance(50);
     Cover cover;
     cover.thumb = thumb;
-    cover.skin = cv::Vec3b(static_cast<uint8_t>(random.between(90, 150)), static_cast<uint8_t>(random.between(120, 170)),
-                           static_cast<uint8_t>(random.between(170, 225)));
+    cover.skin[0] = static_cast<uint8_t>(random.between(90, 150));
+    cover.skin[1] = static_cast<uint8_t>(random.between(120, 170));
+    cover.skin[2] = static_cast<uint8_t>(random.between(170, 225));
     const double x = design.layout.pdf417Module;
     for (int i = 0; i < frames; ++i) {
         Scene sc = base;
@@ -727,7 +741,7 @@ std::vector<LicenceCard> licenceCardSequence(uint32_t seed, int frames, cv::Size
         sc.blurSigma = real(random, 0.12, 0.25);
         sc.noiseSigma = real(random, 1, 3);
         sc.jpegQuality = random.between(80, 92);
-        sc.noiseSeed = (static_cast<uint64_t>(draw32(random)) << 32) | draw32(random);
+        sc.noiseSeed = draw64(random);
         const int band = i % bands;
         const int first = band * columns / bands;
         const int width = std::min(bandSize, columns - first);
