@@ -44,9 +44,12 @@
 #include "platform/LogSink.h"
 #include "support/CorpusImages.h"
 #include "support/FrameCorpus.h"
+#include "support/FrameTiming.h"
 #include "support/QuietCallback.h"
 
 using namespace scandor;
+using bench::Timing;
+using bench::percentiles;
 
 namespace {
 
@@ -150,20 +153,6 @@ std::vector<Frame> folderFrames(const std::string& folder) {
     return frames;
 }
 
-struct Timing {
-    double median = 0;
-    double p95 = 0;
-};
-
-Timing percentiles(std::vector<double> ms) {
-    Timing t;
-    if (ms.empty()) return t;
-    std::sort(ms.begin(), ms.end());
-    t.median = ms[ms.size() / 2];
-    t.p95 = ms[std::min(ms.size() - 1, static_cast<size_t>(0.95 * static_cast<double>(ms.size())))];
-    return t;
-}
-
 template <class Read>
 Timing timeFrames(const std::vector<Frame>& frames, Read read) {
     std::vector<double> ms;
@@ -179,18 +168,7 @@ Timing timeFrames(const std::vector<Frame>& frames, Read read) {
 // Median over rounds of each frame's time: one slow round does not count.
 template <class Read>
 Timing timeFramesRounds(const std::vector<Frame>& frames, Read read, int rounds) {
-    std::vector<std::vector<double>> perFrame(frames.size());
-    for (int r = 0; r < rounds; ++r) {
-        for (size_t i = 0; i < frames.size(); ++i) {
-            const auto begin = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(read(frames[i]));
-            perFrame[i].push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
-        }
-    }
-    std::vector<double> ms;
-    for (std::vector<double>& times : perFrame) ms.push_back(percentiles(times).median);
-    return percentiles(ms);
+    return bench::timeEach(frames, read, rounds);
 }
 
 void printReadCounts() {

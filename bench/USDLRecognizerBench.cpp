@@ -42,10 +42,13 @@
 #include "core-utils/CoreUtils/DeviceInfo.h"
 #include "core-utils/CoreUtils/ErrorStatus.h"
 #include "platform/LogSink.h"
+#include "support/FrameTiming.h"
 #include "support/LicenceCards.h"
 #include "support/TestFrame.h"
 
 using namespace scandor;
+using bench::Timing;
+using bench::percentiles;
 
 namespace {
 
@@ -66,11 +69,8 @@ struct Frame {
 bool holds(const RecognitionData& result, const std::map<std::string, std::string>& values) {
     if (!result.valid_ || values.empty()) return false;
     for (const auto& [key, value] : values) {
-        const auto found = std::find_if(result.values().begin(), result.values().end(),
-                                        [&](const auto& entry) { return entry.first.view() == key; });
-        if (found == result.values().end() || found->second.asString() == nullptr || *found->second.asString() != value) {
-            return false;
-        }
+        const RecognitionValue* found = result.find(ResultKey(key));
+        if (found == nullptr || found->asString() == nullptr || *found->asString() != value) return false;
     }
     return true;
 }
@@ -171,36 +171,6 @@ const std::vector<Frame>& emptyFrames() {
     return frames;
 }
 
-struct Timing {
-    double median = 0;
-    double p95 = 0;
-};
-
-Timing percentiles(std::vector<double> ms) {
-    Timing t;
-    if (ms.empty()) return t;
-    std::sort(ms.begin(), ms.end());
-    t.median = ms[ms.size() / 2];
-    t.p95 = ms[std::min(ms.size() - 1, static_cast<size_t>(0.95 * static_cast<double>(ms.size())))];
-    return t;
-}
-
-// Each frame's time is the median of `rounds` runs.
-template <class Read>
-Timing timeFrames(const std::vector<const Frame*>& frames, Read read, int rounds = 3) {
-    std::vector<double> ms;
-    for (const Frame* frame : frames) {
-        std::vector<double> runs;
-        for (int r = 0; r < rounds; ++r) {
-            const auto begin = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(read(*frame));
-            runs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
-        }
-        ms.push_back(percentiles(runs).median);
-    }
-    return percentiles(ms);
-}
-
 const char* const kLevelNames[] = {"0 easy", "1 moderate", "2 hard"};
 
 void printReadCounts() {
@@ -244,8 +214,8 @@ void printReadCounts() {
 
 void printTimeRow(const char* label, const std::vector<const Frame*>& frames, Ours& ours, Peer& peer) {
     if (frames.empty()) return;
-    const Timing mine = timeFrames(frames, [&](const Frame& f) { return ours.readAlone(f); });
-    const Timing theirs = timeFrames(frames, [&](const Frame& f) { return peer.read(f); });
+    const Timing mine = bench::timeEach(frames, [&](const Frame* f) { return ours.readAlone(*f); }, 3);
+    const Timing theirs = bench::timeEach(frames, [&](const Frame* f) { return peer.read(*f); }, 3);
     std::printf("%-24s %4zu | %7.2f %7.2f | %7.2f %7.2f | %5.2f\n", label, frames.size(), mine.median, mine.p95,
                 theirs.median, theirs.p95, theirs.median > 0 ? mine.median / theirs.median : 0.0);
 }
