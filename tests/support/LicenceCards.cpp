@@ -749,7 +749,7 @@ std::vector<LicenceCard> licenceCardSequence(uint32_t seed, int frames, cv::Size
                                 design.layout.pdf417At.y - kPdf417Quiet * x, width * kCodewordWidth * x,
                                 (modules.rows + 2 * kPdf417Quiet) * x);
         char name[64];
-        std::snprintf(name, sizeof name, "cardseq-%u-%02d", seed, i);
+        std::snprintf(name, sizeof name, "cardseq-%u-%s-%02d", seed, thumb ? "thumb" : "glare", i);
         LicenceCard card = render(random, design, sc, name, &cover);
         card.level = 3;
         card.hiddenModules = cv::Rect(kPdf417DataStart + first * kCodewordWidth, 0, width * kCodewordWidth, modules.rows);
