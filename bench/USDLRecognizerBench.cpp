@@ -250,7 +250,7 @@ void printSequences() {
     std::printf("\nOccluded sequences of %d frames (no frame shows enough of the PDF417): frame at which the\n"
                 "licence is complete; ours: one recognizer over the frames; zxing: each frame alone\n",
                 framesPerSequence);
-    std::printf("%-22s | %6s %6s\n", "sequence", "ours", "zxing");
+    std::printf("%-28s | %6s %6s\n", "sequence", "ours", "zxing");
     int readOurs = 0, readPeer = 0;
     std::vector<double> framesOurs;
     std::vector<double> msOurs, msPeer;
@@ -284,10 +284,10 @@ void printSequences() {
                 std::snprintf(cells[k], sizeof cells[k], "%d", at[k]);
             }
         }
-        std::printf("%-22s | %6s %6s\n", frames.empty() ? "?" : frames[0].name.c_str(), cells[0], cells[1]);
+        std::printf("%-28s | %6s %6s\n", frames.empty() ? "?" : frames[0].name.c_str(), cells[0], cells[1]);
     }
     const Timing mine = percentiles(msOurs), theirs = percentiles(msPeer);
-    std::printf("%-22s | %6d %6d   (median frames to the licence, ours: %.1f)\n", "sequences complete", readOurs,
+    std::printf("%-28s | %6d %6d   (median frames to the licence, ours: %.1f)\n", "sequences complete", readOurs,
                 readPeer, percentiles(framesOurs).median);
     std::printf("time per sequence frame, ms: ours median %.2f p95 %.2f, zxing median %.2f p95 %.2f\n", mine.median,
                 mine.p95, theirs.median, theirs.p95);
