@@ -68,7 +68,7 @@ bool USDLRecognizer::recognizeSharedText(RecognitionContext& context, Recognitio
     textScanResult_->valid_ = textScanResult_->parsedOk();
     textScanResult_->empty_ = !textScanResult_->parsedOk();
     callback.onRecognitionFinished(*textScanResult_);
-    return finishAndContinue(context, RecognitionDataPtr(textScanResult_.get()));
+    return finishAndContinue(context, textScanResult_);
 }
 
 void USDLRecognizer::readPdf417(RecognitionContext& context, RecognitionCallback& callback, const cv::Mat& image,
@@ -98,8 +98,9 @@ bool USDLRecognizer::parseLicence(const BarcodeResult& barcode) {
         scanResult_->parseBarcode(barcode);
         return scanResult_->parsedOk();
     }
-    // The licence read so far was uncertain. A new licence text replaces it
-    // whole, so that elements only the misread had do not stay behind.
+    // A licence was read before, uncertain (a certain read ends the
+    // decoding) unless a caller shared it. A new licence text replaces it
+    // whole, so that elements only a misread had do not stay behind.
     candidateResult_->reset(true);
     candidateResult_->parseBarcode(barcode);
     if (!candidateResult_->parsedOk()) return false;
