@@ -32,4 +32,24 @@ jlong newCamera2Frame(JNIEnv* env, int width, int height, const std::array<jobje
 void terminateCamera1Frame(JNIEnv* env, jlong handle);
 void terminateCamera2Frame(JNIEnv* env, jlong handle);
 
+// An ARGB_8888 bitmap (the stand-in) holding a grey, BGR or BGRA picture.
+jobject newRgbaBitmap(JNIEnv* env, const cv::Mat& picture);
+// initializeNativeBitmapFrame over newRgbaBitmap of the picture (frame
+// support, orientation and region from the options).
+jlong newBitmapFrame(JNIEnv* env, const cv::Mat& picture, const FrameOptions& options = {});
+void terminateBitmapFrame(JNIEnv* env, jlong handle);
+
+// initializeNativeBufferFrame over a direct buffer of the bytes.
+struct BufferLayout {
+    jint colorFormat = 21; // YUV420SemiPlanar
+    jint offset = 0;
+    jint width = 0;
+    jint height = 0;
+    jint stride = 0;
+};
+jlong newBufferFrame(JNIEnv* env, jobject buffer, const BufferLayout& layout, const FrameOptions& options = {});
+// A direct buffer holding a copy of an NV21 picture, rows continuous.
+jlong newBufferFrame(JNIEnv* env, const cv::Mat& nv21, const FrameOptions& options = {});
+void terminateBufferFrame(JNIEnv* env, jlong handle);
+
 } // namespace scandor::test

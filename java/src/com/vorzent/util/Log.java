@@ -1,8 +1,8 @@
 package com.vorzent.util;
 
-/** Where the native library may keep its logs; read by native code at initialisation. */
+/** Where the native library may keep its logs; read by native code at initialisation. Null when none is named. */
 public final class Log {
-    private static volatile String logFolder = "";
+    private static volatile String logFolder;
 
     private Log() {
     }
@@ -12,6 +12,6 @@ public final class Log {
     }
 
     public static void setLogFolder(String folder) {
-        logFolder = folder == null ? "" : folder;
+        logFolder = folder;
     }
 }
