@@ -88,7 +88,7 @@ endif()
 # Natives of the JUnit fixtures (com.vorzent.testing.Fixtures): recognitions
 # and results the engine makes, outside the library itself.
 add_library(scandor_jni_fixtures SHARED support/JniFixtures.cpp)
-target_link_libraries(scandor_jni_fixtures PRIVATE Scandor)
+target_link_libraries(scandor_jni_fixtures PRIVATE Scandor scandor_test_support)
 target_include_directories(scandor_jni_fixtures PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 scandor_our_code(scandor_jni_fixtures)
 add_dependencies(scandor_java_tests scandor_jni_fixtures)

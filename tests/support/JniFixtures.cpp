@@ -25,6 +25,7 @@
 #include "core-recognizer/Recognizer/Recognizers/Implementations/Tavrix/USDriverLicense/AamvaParseResult.h"
 #include "core-recognizer/Recognizer/Recognizers/Implementations/Tavrix/USDriverLicense/LicenceKeys.h"
 #include "core-recognizer/Recognizer/Recognizers/Implementations/Tavrix/USDriverLicense/StandardAamvaParser.h"
+#include "support/LicenceCards.h"
 
 namespace {
 
@@ -170,4 +171,51 @@ extern "C" JNIEXPORT jintArray JNICALL Java_com_vorzent_testing_Fixtures_frameRo
     jintArray array = env->NewIntArray(4);
     env->SetIntArrayRegion(array, 0, 4, values);
     return array;
+}
+
+// Grey frames of one generated licence card: with frames 0 a single easy
+// card, else an occluded sequence of that many frames. Returns {int[] {width,
+// height}, String[] {key, value, ...} of the values a licence result must
+// hold, byte[] grey of each frame}.
+extern "C" JNIEXPORT jobjectArray JNICALL Java_com_vorzent_testing_Fixtures_licenceCardFrames(JNIEnv* env, jclass,
+                                                                                            jint seed, jint frames) {
+    std::vector<test::LicenceCard> cards;
+    if (frames == 0) {
+        test::LicenceCardOptions options;
+        options.payload = test::CardPayload::Standard;
+        options.barcodes = test::CardBarcodes::Pdf417Only;
+        cards.push_back(test::makeLicenceCard(static_cast<uint32_t>(seed), options));
+    } else {
+        cards = test::licenceCardSequence(static_cast<uint32_t>(seed), frames);
+    }
+    jclass objectClass = env->FindClass("java/lang/Object");
+    jobjectArray out = env->NewObjectArray(static_cast<jsize>(2 + cards.size()), objectClass, nullptr);
+    const cv::Size size = cards.front().image.size();
+    const jint dimensions[2] = {size.width, size.height};
+    jintArray sizeArray = env->NewIntArray(2);
+    env->SetIntArrayRegion(sizeArray, 0, 2, dimensions);
+    env->SetObjectArrayElement(out, 0, sizeArray);
+
+    const std::map<std::string, std::string>& values = cards.front().values;
+    jobjectArray keyValues = env->NewObjectArray(static_cast<jsize>(2 * values.size()), env->FindClass("java/lang/String"),
+                                                 nullptr);
+    jsize index = 0;
+    for (const auto& [key, value] : values) {
+        for (const std::string* text : {&key, &value}) {
+            jstring string = toJavaString(env, *text);
+            env->SetObjectArrayElement(keyValues, index++, string);
+            env->DeleteLocalRef(string);
+        }
+    }
+    env->SetObjectArrayElement(out, 1, keyValues);
+
+    for (size_t i = 0; i < cards.size(); ++i) {
+        cv::Mat grey;
+        cv::cvtColor(cards[i].image, grey, cv::COLOR_BGR2GRAY);
+        jbyteArray bytes = env->NewByteArray(static_cast<jsize>(grey.total()));
+        env->SetByteArrayRegion(bytes, 0, static_cast<jsize>(grey.total()), reinterpret_cast<const jbyte*>(grey.data));
+        env->SetObjectArrayElement(out, static_cast<jsize>(2 + i), bytes);
+        env->DeleteLocalRef(bytes);
+    }
+    return out;
 }

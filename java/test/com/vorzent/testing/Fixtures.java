@@ -52,6 +52,9 @@ public final class Fixtures {
     /** The AAMVA licence data of the PDF417 in a grey picture as a driver's licence result. */
     public static native BaseRecognitionResult readLicenceResult(byte[] grey, int width, int height);
 
+    /** Grey frames of a generated licence card (see LicenceCardFrames). */
+    static native Object[] licenceCardFrames(int seed, int frames);
+
     /** x, y, width and height of a frame's region of interest. */
     public static native int[] frameRoi(long frame);
 }

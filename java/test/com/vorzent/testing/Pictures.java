@@ -27,10 +27,23 @@ public final class Pictures {
         this.grey = grey;
     }
 
+    /** A grey picture of the given size, one byte per pixel. */
+    public static Pictures of(int width, int height, byte[] grey) {
+        if (grey.length != width * height) {
+            throw new IllegalArgumentException("a " + width + "x" + height + " picture needs " + width * height
+                    + " bytes, not " + grey.length);
+        }
+        return new Pictures(width, height, grey);
+    }
+
     /** The symbol at `scale` (zint's) with its top-left corner at (x, y) on a light canvas. */
     public static Pictures symbol(int symbology, String data, List<String> options, double scale, int canvasWidth,
                                   int canvasHeight, int x, int y) throws IOException, InterruptedException {
         BufferedImage drawn = draw(symbology, data, options, scale);
+        if (x < 0 || y < 0 || x + drawn.getWidth() > canvasWidth || y + drawn.getHeight() > canvasHeight) {
+            throw new IllegalArgumentException("a " + drawn.getWidth() + "x" + drawn.getHeight() + " symbol at (" + x
+                    + ", " + y + ") does not fit a " + canvasWidth + "x" + canvasHeight + " canvas");
+        }
         byte[] grey = new byte[canvasWidth * canvasHeight];
         java.util.Arrays.fill(grey, (byte) 230);
         for (int r = 0; r < drawn.getHeight(); ++r) {
@@ -71,6 +84,16 @@ public final class Pictures {
             System.arraycopy(grey, (y + r) * width + x, cut, r * w, w);
         }
         return new Pictures(w, h, cut);
+    }
+
+    /** The picture as RGBA pixels, as an ARGB_8888 bitmap holds them. */
+    public byte[] rgba() {
+        byte[] rgba = new byte[width * height * 4];
+        for (int i = 0; i < grey.length; ++i) {
+            rgba[4 * i] = rgba[4 * i + 1] = rgba[4 * i + 2] = grey[i];
+            rgba[4 * i + 3] = (byte) 255;
+        }
+        return rgba;
     }
 
     /** NV21 of the picture: its grey values as Y, chroma in a pattern that tells V from U. */
