@@ -2,44 +2,25 @@ package com.vorzent.recognition;
 
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertFalse;
-import static org.junit.jupiter.api.Assertions.assertInstanceOf;
-import static org.junit.jupiter.api.Assertions.assertNotEquals;
 import static org.junit.jupiter.api.Assertions.assertNotNull;
 import static org.junit.jupiter.api.Assertions.assertNull;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
-import android.content.res.AssetManager;
-import android.graphics.Bitmap;
 import com.vorzent.detectors.DetectorResult;
-import com.vorzent.hardware.NativeDeviceManager;
-import com.vorzent.hardware.camera.camera1.frame.Camera1PreviewFrame;
-import com.vorzent.hardware.camera.camera2.frame.Camera2Frame;
-import com.vorzent.hardware.camera.memory.BitmapCameraFrame;
-import com.vorzent.hardware.camera.memory.BufferCameraFrame;
 import com.vorzent.image.Image;
-import com.vorzent.image.ImageBuilder;
-import com.vorzent.image.ImageFrame;
 import com.vorzent.recognition.callback.MetadataListener;
-import com.vorzent.recognition.callback.RecognitionProcessCallback;
 import com.vorzent.recognizers.BaseRecognitionResult;
-import com.vorzent.recognizers.settings.RecognizerSettings;
-import com.vorzent.recognizers.tavrix.bardecoder.BarDecoderRecognizerSettings;
 import com.vorzent.recognizers.tavrix.bardecoder.BarDecoderScanResult;
-import com.vorzent.recognizers.tavrix.pdf417.Pdf417RecognizerSettings;
 import com.vorzent.recognizers.tavrix.pdf417.Pdf417ScanResult;
-import com.vorzent.recognizers.tavrix.simnumber.SimNumberRecognizerSettings;
-import com.vorzent.recognizers.tavrix.usdl.USDLRecognizerSettings;
 import com.vorzent.recognizers.tavrix.usdl.USDLScanResult;
-import com.vorzent.recognizers.tavrix.zxing.ZXingRecognizerSettings;
 import com.vorzent.recognizers.tavrix.zxing.ZXingScanResult;
-import com.vorzent.settings.NativeLibraryInfo;
+import com.vorzent.testing.JavaFrame;
 import com.vorzent.testing.LicenceCardFrames;
 import com.vorzent.testing.NativeLibrary;
 import com.vorzent.testing.Pictures;
 import com.vorzent.testing.RecordingListener;
-import java.nio.ByteBuffer;
-import java.nio.file.Files;
-import java.util.ArrayList;
+import com.vorzent.testing.ScanSession;
+import com.vorzent.testing.ScanSession.Flags;
 import java.util.Arrays;
 import java.util.Collection;
 import java.util.HashMap;
@@ -73,145 +54,6 @@ class RecognitionEndToEndTest {
         blank = Pictures.of(640, 480, new byte[640 * 480]);
         card = LicenceCardFrames.card(7);
         sequence = LicenceCardFrames.occludedSequence(SEQUENCE_SEED, SEQUENCE_FRAMES);
-    }
-
-    /** The frame classes an app hands to the recognizers. */
-    enum FrameKind { CAMERA1, CAMERA2, BITMAP, BUFFER, IMAGE }
-
-    /** A frame of a picture with what it needs kept alive, closed in reverse order. */
-    static final class Frame implements AutoCloseable {
-        final long context;
-        private final List<AutoCloseable> parts = new ArrayList<>();
-        @SuppressWarnings("unused")
-        private final Object keepAlive; // planes used in place stay reachable until the frame is closed
-
-        private Frame(long context, Object keepAlive, AutoCloseable... parts) {
-            this.context = context;
-            this.keepAlive = keepAlive;
-            this.parts.addAll(List.of(parts));
-        }
-
-        static Frame of(FrameKind kind, Pictures picture) {
-            int w = picture.width;
-            int h = picture.height;
-            switch (kind) {
-                case CAMERA1: {
-                    Camera1PreviewFrame frame = new Camera1PreviewFrame(0, w, h, picture.nv21(), true, false, 1, 0, 0,
-                            1, 1);
-                    return new Frame(frame.getNativeContext(), null, frame);
-                }
-                case CAMERA2: {
-                    Pictures.Planes p = picture.nv21InPlace();
-                    Camera2Frame frame = new Camera2Frame(0, w, h, true, false, 1, 0, 0, 1, 1, p.buffers[0],
-                            p.rowStrides[0], p.pixelStrides[0], p.buffers[1], p.rowStrides[1], p.pixelStrides[1],
-                            p.buffers[2], p.rowStrides[2], p.pixelStrides[2]);
-                    return new Frame(frame.getNativeContext(), p, frame);
-                }
-                case BITMAP: {
-                    Bitmap bitmap = Bitmap.createBitmap(w, h, Bitmap.Config.ARGB_8888);
-                    bitmap.copyPixelsFromBuffer(ByteBuffer.wrap(picture.rgba()));
-                    BitmapCameraFrame frame = new BitmapCameraFrame(0, bitmap, 1, 0, 0, 1, 1);
-                    bitmap.recycle(); // the frame holds a copy
-                    return new Frame(frame.getNativeContext(), null, frame);
-                }
-                case BUFFER: {
-                    byte[] nv21 = picture.nv21();
-                    ByteBuffer buffer = ByteBuffer.allocateDirect(nv21.length).put(nv21);
-                    BufferCameraFrame frame = new BufferCameraFrame(0, buffer, 21, 0, w, h, w, 0, 0, w, h, 1, 0, 0,
-                            1, 1);
-                    return new Frame(frame.getNativeContext(), null, frame);
-                }
-                case IMAGE: {
-                    Image image = ImageBuilder.buildImageFromCamera1NV21Frame(w, h, picture.nv21(), 1, 0, 0, 1, 1);
-                    ImageFrame frame = new ImageFrame(0, image);
-                    return new Frame(frame.getNativeContext(), null, frame, image);
-                }
-                default:
-                    throw new IllegalArgumentException(kind.name());
-            }
-        }
-
-        @Override
-        public void close() {
-            try {
-                for (AutoCloseable part : parts) {
-                    part.close();
-                }
-            } catch (Exception e) {
-                throw new IllegalStateException(e);
-            }
-        }
-    }
-
-    /** What the callback is asked to send. */
-    static final class Flags {
-        boolean detections;
-        boolean timing;
-        boolean original;
-        boolean successfulScan;
-        boolean detectionImage;
-
-        static Flags none() {
-            return new Flags();
-        }
-
-        static Flags all() {
-            Flags flags = new Flags();
-            flags.detections = flags.timing = flags.original = flags.successfulScan = flags.detectionImage = true;
-            return flags;
-        }
-    }
-
-    /** A scanning session set up the way an app sets one up. */
-    static final class Session implements AutoCloseable {
-        final RecordingListener listener = new RecordingListener();
-        final NativeDeviceManager device = new NativeDeviceManager("13", "maker", "model", "device",
-                Runtime.getRuntime().availableProcessors(), 2000, false, false);
-        final ResourceProvider resources;
-        final RecognizerSettings[] settings = newSettings();
-        final NativeRecognizerWrapper wrapper = new NativeRecognizerWrapper();
-        final RecognitionProcessCallback callback;
-
-        Session(Flags flags) throws Exception {
-            resources = new ResourceProvider(new AssetManager(Files.createTempDirectory("assets").toString()));
-            try (NativeLibraryInfo info = wrapper.initialize(settings, false, resources, device)) {
-                assertTrue(info.isLibrarySuccessfullyInitialized(), info.getErrorList());
-            }
-            callback = new RecognitionProcessCallback(listener, flags.detections, flags.timing, false, false,
-                    flags.original, false, flags.successfulScan, false, flags.detectionImage, false, false, 0);
-            callback.setScanningRegion(0, 0, 1, 1);
-            callback.setPaused(false);
-        }
-
-        static RecognizerSettings[] newSettings() {
-            ZXingRecognizerSettings zxing = new ZXingRecognizerSettings();
-            zxing.setScanQRCode(true);
-            BarDecoderRecognizerSettings oneD = new BarDecoderRecognizerSettings();
-            oneD.setScanCode128(true);
-            return new RecognizerSettings[] {new USDLRecognizerSettings(), new Pdf417RecognizerSettings(), zxing,
-                oneD, new SimNumberRecognizerSettings()};
-        }
-
-        BaseRecognitionResult[] recognize(FrameKind kind, Pictures picture) throws Exception {
-            try (Frame frame = Frame.of(kind, picture)) {
-                assertNotEquals(0, frame.context, kind.name());
-                return wrapper.recognize(frame.context, callback);
-            }
-        }
-
-        @Override
-        public void close() {
-            listener.clear();
-            callback.close();
-            if (wrapper.getNativeContext() != 0) {
-                wrapper.terminate(); // once: each terminate gives back one user of the worker pool
-            }
-            for (RecognizerSettings s : settings) {
-                s.close();
-            }
-            resources.close();
-            device.close();
-        }
     }
 
     /** The values under the keys of the one valid result of the class; every result is closed. */
@@ -251,8 +93,8 @@ class RecognitionEndToEndTest {
 
     @Test
     void everyFrameKindReadsZintSymbolsThroughTheirRecognizers() throws Exception {
-        try (Session session = new Session(Flags.none())) {
-            for (FrameKind kind : FrameKind.values()) {
+        try (ScanSession<RecordingListener> session = new ScanSession<>(new RecordingListener(), Flags.none())) {
+            for (JavaFrame.Kind kind : JavaFrame.Kind.values()) {
                 assertEquals(PDF417_TEXT, barcodeText(session.recognize(kind, pdf417), Pdf417ScanResult.class),
                         kind.name());
                 session.wrapper.reset(true);
@@ -267,8 +109,8 @@ class RecognitionEndToEndTest {
 
     @Test
     void everyFrameKindReadsALicenceCard() throws Exception {
-        try (Session session = new Session(Flags.none())) {
-            for (FrameKind kind : FrameKind.values()) {
+        try (ScanSession<RecordingListener> session = new ScanSession<>(new RecordingListener(), Flags.none())) {
+            for (JavaFrame.Kind kind : JavaFrame.Kind.values()) {
                 Map<String, String> values = validResult(session.recognize(kind, card.frames[0]),
                         USDLScanResult.class, card.values.keySet());
                 assertEquals(card.values, values, kind.name());
@@ -279,8 +121,8 @@ class RecognitionEndToEndTest {
 
     @Test
     void callbacksComeInFrameOrderWithWhatTheFlagsAskFor() throws Exception {
-        try (Session session = new Session(Flags.all())) {
-            holdsValid(session.recognize(FrameKind.CAMERA1, pdf417), Pdf417ScanResult.class);
+        try (ScanSession<RecordingListener> session = new ScanSession<>(new RecordingListener(), Flags.all())) {
+            holdsValid(session.recognize(JavaFrame.Kind.CAMERA1, pdf417), Pdf417ScanResult.class);
             List<Integer> codes = session.listener.codes();
             List<Image> images = session.listener.metadata(MetadataListener.METADATA_IMAGE, Image.class);
             assertEquals("focusedFrame", images.get(0).getImageName());
@@ -301,23 +143,23 @@ class RecognitionEndToEndTest {
             session.listener.clear();
 
             session.wrapper.reset(true);
-            assertNull(session.recognize(FrameKind.CAMERA1, blank));
+            assertNull(session.recognize(JavaFrame.Kind.CAMERA1, blank));
             codes = session.listener.codes();
             assertEquals(RecordingListener.DETECTION_FAILED, codes.get(codes.size() - 1), codes.toString());
             assertTrue(session.listener.metadata(MetadataListener.METADATA_IMAGE, Image.class).stream()
                     .noneMatch(i -> i.getImageName().equals("Success")));
         }
-        try (Session session = new Session(Flags.none())) {
-            holdsValid(session.recognize(FrameKind.CAMERA1, pdf417), Pdf417ScanResult.class);
-            session.recognize(FrameKind.CAMERA1, blank);
+        try (ScanSession<RecordingListener> session = new ScanSession<>(new RecordingListener(), Flags.none())) {
+            holdsValid(session.recognize(JavaFrame.Kind.CAMERA1, pdf417), Pdf417ScanResult.class);
+            session.recognize(JavaFrame.Kind.CAMERA1, blank);
             assertEquals(List.of(), session.listener.codes());
         }
     }
 
     /** The frame at which the sequence first reads, in a session that only recognises it. */
-    private static int framesUntilTheLicenceReads(Session session) throws Exception {
+    private static int framesUntilTheLicenceReads(ScanSession<?> session) throws Exception {
         for (int i = 0; i < sequence.frames.length; ++i) {
-            if (holdsValid(session.recognize(FrameKind.CAMERA1, sequence.frames[i]), USDLScanResult.class)) {
+            if (holdsValid(session.recognize(JavaFrame.Kind.CAMERA1, sequence.frames[i]), USDLScanResult.class)) {
                 return i;
             }
         }
@@ -327,56 +169,56 @@ class RecognitionEndToEndTest {
     @Test
     void anOccludedLicenceCompletesOverFramesUnlessAnUpdateDiscardsTheVotes() throws Exception {
         int readAt;
-        try (Session session = new Session(Flags.none())) {
+        try (ScanSession<RecordingListener> session = new ScanSession<>(new RecordingListener(), Flags.none())) {
             readAt = framesUntilTheLicenceReads(session);
             assertTrue(readAt >= 1, "frame " + readAt);
             // A valid result stays until reset.
-            assertEquals(sequence.values, validResult(session.recognize(FrameKind.CAMERA1, blank),
+            assertEquals(sequence.values, validResult(session.recognize(JavaFrame.Kind.CAMERA1, blank),
                     USDLScanResult.class, sequence.values.keySet()));
         }
-        try (Session session = new Session(Flags.none())) {
+        try (ScanSession<RecordingListener> session = new ScanSession<>(new RecordingListener(), Flags.none())) {
             for (int i = 0; i < readAt; ++i) {
-                assertFalse(holdsValid(session.recognize(FrameKind.CAMERA1, sequence.frames[i]),
+                assertFalse(holdsValid(session.recognize(JavaFrame.Kind.CAMERA1, sequence.frames[i]),
                         USDLScanResult.class));
             }
             assertNull(session.wrapper.update(session.settings, false));
-            assertFalse(holdsValid(session.recognize(FrameKind.CAMERA1, sequence.frames[readAt]),
+            assertFalse(holdsValid(session.recognize(JavaFrame.Kind.CAMERA1, sequence.frames[readAt]),
                     USDLScanResult.class));
         }
     }
 
     @Test
     void aPausedCallbackGetsNoResultsAndNoCalls() throws Exception {
-        try (Session session = new Session(Flags.all())) {
+        try (ScanSession<RecordingListener> session = new ScanSession<>(new RecordingListener(), Flags.all())) {
             session.callback.setPaused(true);
-            assertNull(session.recognize(FrameKind.CAMERA1, pdf417));
+            assertNull(session.recognize(JavaFrame.Kind.CAMERA1, pdf417));
             assertEquals(List.of(), session.listener.codes());
             session.callback.setPaused(false);
-            assertTrue(holdsValid(session.recognize(FrameKind.CAMERA1, pdf417), Pdf417ScanResult.class));
+            assertTrue(holdsValid(session.recognize(JavaFrame.Kind.CAMERA1, pdf417), Pdf417ScanResult.class));
 
             // Paused by the listener while the frame runs.
             session.wrapper.reset(true);
             session.listener.onFirst(MetadataListener.METADATA_DETECTION_RESULT, e -> session.callback.setPaused(true));
-            assertNull(session.recognize(FrameKind.CAMERA1, pdf417));
+            assertNull(session.recognize(JavaFrame.Kind.CAMERA1, pdf417));
         }
     }
 
     @Test
     void aResetForgetsAValidResult() throws Exception {
-        try (Session session = new Session(Flags.none())) {
-            assertTrue(holdsValid(session.recognize(FrameKind.BITMAP, pdf417), Pdf417ScanResult.class));
-            assertTrue(holdsValid(session.recognize(FrameKind.BITMAP, blank), Pdf417ScanResult.class));
+        try (ScanSession<RecordingListener> session = new ScanSession<>(new RecordingListener(), Flags.none())) {
+            assertTrue(holdsValid(session.recognize(JavaFrame.Kind.BITMAP, pdf417), Pdf417ScanResult.class));
+            assertTrue(holdsValid(session.recognize(JavaFrame.Kind.BITMAP, blank), Pdf417ScanResult.class));
             session.wrapper.reset(false);
-            assertNull(session.recognize(FrameKind.BITMAP, blank));
+            assertNull(session.recognize(JavaFrame.Kind.BITMAP, blank));
         }
     }
 
     @Test
     void aTerminatedSessionRecognisesNothing() throws Exception {
-        try (Session session = new Session(Flags.none())) {
+        try (ScanSession<RecordingListener> session = new ScanSession<>(new RecordingListener(), Flags.none())) {
             session.wrapper.terminate();
             assertEquals(0, session.wrapper.getNativeContext());
-            assertNull(session.recognize(FrameKind.CAMERA1, pdf417));
+            assertNull(session.recognize(JavaFrame.Kind.CAMERA1, pdf417));
             assertEquals("Recognizer not initialized!", session.wrapper.update(session.settings, false));
             session.wrapper.reset(true);
         }
@@ -384,33 +226,33 @@ class RecognitionEndToEndTest {
 
     @Test
     void callsFromInsideAFrameCannotPullTheRecognizersAway() throws Exception {
-        try (Session session = new Session(Flags.all())) {
+        try (ScanSession<RecordingListener> session = new ScanSession<>(new RecordingListener(), Flags.all())) {
             String[] answer = new String[1];
             session.listener.onFirst(MetadataListener.METADATA_DETECTION_RESULT,
                 e -> answer[0] = session.wrapper.update(session.settings, false));
-            assertTrue(holdsValid(session.recognize(FrameKind.CAMERA1, pdf417), Pdf417ScanResult.class));
+            assertTrue(holdsValid(session.recognize(JavaFrame.Kind.CAMERA1, pdf417), Pdf417ScanResult.class));
             assertEquals("", answer[0], "update refused");
 
             session.listener.onFirst(MetadataListener.METADATA_DETECTION_RESULT, e -> session.wrapper.reset(true));
-            assertTrue(holdsValid(session.recognize(FrameKind.CAMERA1, pdf417), Pdf417ScanResult.class));
+            assertTrue(holdsValid(session.recognize(JavaFrame.Kind.CAMERA1, pdf417), Pdf417ScanResult.class));
 
             BaseRecognitionResult[][] inner = new BaseRecognitionResult[1][];
             session.listener.onFirst(MetadataListener.METADATA_DETECTION_RESULT, e -> {
-                try (Frame frame = Frame.of(FrameKind.CAMERA1, pdf417)) {
+                try (JavaFrame frame = JavaFrame.of(JavaFrame.Kind.CAMERA1, pdf417)) {
                     inner[0] = session.wrapper.recognize(frame.context, session.callback);
                 }
             });
-            assertTrue(holdsValid(session.recognize(FrameKind.CAMERA1, pdf417), Pdf417ScanResult.class));
+            assertTrue(holdsValid(session.recognize(JavaFrame.Kind.CAMERA1, pdf417), Pdf417ScanResult.class));
             assertNull(inner[0], "recognize refused");
 
             // Ended from inside: the frame finishes, then the recognizers go.
             session.listener.onFirst(MetadataListener.METADATA_DETECTION_RESULT, e -> session.wrapper.terminate());
-            session.recognize(FrameKind.CAMERA1, pdf417);
-            assertNull(session.recognize(FrameKind.CAMERA1, pdf417));
+            session.recognize(JavaFrame.Kind.CAMERA1, pdf417);
+            assertNull(session.recognize(JavaFrame.Kind.CAMERA1, pdf417));
         }
-        try (Session session = new Session(Flags.all())) {
+        try (ScanSession<RecordingListener> session = new ScanSession<>(new RecordingListener(), Flags.all())) {
             session.listener.onFirst(MetadataListener.METADATA_DETECTION_RESULT, e -> session.callback.close());
-            assertNull(session.recognize(FrameKind.CAMERA1, pdf417));
+            assertNull(session.recognize(JavaFrame.Kind.CAMERA1, pdf417));
             assertEquals(0, session.callback.getNativeContext());
         }
     }

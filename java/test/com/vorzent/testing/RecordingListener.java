@@ -10,7 +10,7 @@ import java.util.List;
  * either call, and run an action on an event (to call the library back from
  * inside a frame).
  */
-public final class RecordingListener implements MetadataListener {
+public final class RecordingListener implements MetadataListener, AutoCloseable {
     public static final int DETECTION_FAILED = -1;
 
     /** One call: its code and what it carried. */
@@ -118,6 +118,11 @@ public final class RecordingListener implements MetadataListener {
             }
         }
         return found;
+    }
+
+    @Override
+    public void close() {
+        clear();
     }
 
     /** Closes the images and results received and forgets every event. */

@@ -1,0 +1,117 @@
+// The Java binding over a long run: a Java app's scanning session drives
+// 10,000 frames (or the count given) through the library
+// (com.vorzent.testing.StabilityDriver: every frame kind, results read and
+// closed, images sent and closed, resets and updates). Every 500 frames it
+// prints the process's resident memory and the JNI global references the
+// library holds (made minus deleted, counted on the scanning thread). The
+// run passes when both are flat from frame 1,000 to the end: global
+// references exactly, resident memory within 8 MB.
+//
+//   java_binding_stability [FRAMES]
+//
+// The Java heap is fixed and touched at start, so that its growth does not
+// hide the library's.
+
+#include <jni.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <unistd.h>
+
+#include "platform/LogSink.h"
+#include "support/JniCallCounter.h"
+
+namespace {
+
+constexpr long kResidentToleranceKb = 8 * 1024;
+
+long residentKb() {
+    long pages = 0, resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(statm);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+void failOnException(JNIEnv* env, const char* what) {
+    if (!env->ExceptionCheck()) return;
+    env->ExceptionDescribe();
+    std::fprintf(stderr, "java_binding_stability: %s failed\n", what);
+    std::exit(2);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int frames = argc > 1 ? std::atoi(argv[1]) : 10000;
+    if (frames < 1000) {
+        std::fprintf(stderr, "usage: java_binding_stability [FRAMES >= 1000]\n");
+        return 2;
+    }
+    static scandor::platform::NullLogSink quiet;
+    scandor::platform::setLogSink(&quiet);
+
+    std::string classPath = std::string("-Djava.class.path=") + SCANDOR_JAVA_CLASS_PATH;
+    std::string library = std::string("-Dscandor.library=") + SCANDOR_LIBRARY_PATH;
+    std::string fixtures = std::string("-Dscandor.fixtures=") + SCANDOR_FIXTURES_PATH;
+    std::string zint = std::string("-Dscandor.zint=") + SCANDOR_ZINT;
+    JavaVMOption options[] = {
+        {const_cast<char*>(classPath.c_str()), nullptr}, {const_cast<char*>(library.c_str()), nullptr},
+        {const_cast<char*>(fixtures.c_str()), nullptr},  {const_cast<char*>(zint.c_str()), nullptr},
+        {const_cast<char*>("-Xms256m"), nullptr},        {const_cast<char*>("-Xmx256m"), nullptr},
+        {const_cast<char*>("-XX:+AlwaysPreTouch"), nullptr},
+    };
+    JavaVMInitArgs args{};
+    args.version = JNI_VERSION_1_8;
+    args.nOptions = static_cast<jint>(sizeof options / sizeof options[0]);
+    args.options = options;
+    JavaVM* vm = nullptr;
+    JNIEnv* env = nullptr;
+    if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args) != JNI_OK) {
+        std::fprintf(stderr, "java_binding_stability: cannot create the JVM\n");
+        return 2;
+    }
+    jclass loader = env->FindClass("com/vorzent/testing/NativeLibrary");
+    failOnException(env, "finding NativeLibrary");
+    env->CallStaticVoidMethod(loader, env->GetStaticMethodID(loader, "load", "()V"));
+    failOnException(env, "loading libScandor.so");
+
+    scandor::test::JniCallCounter counter(env);
+    jclass driverClass = env->FindClass("com/vorzent/testing/StabilityDriver");
+    failOnException(env, "finding StabilityDriver");
+    jobject driver = env->NewObject(driverClass, env->GetMethodID(driverClass, "<init>", "()V"));
+    failOnException(env, "starting the session");
+    jmethodID run = env->GetMethodID(driverClass, "run", "(I)J");
+    jmethodID listenerCalls = env->GetMethodID(driverClass, "listenerCalls", "()J");
+
+    std::printf("%8s %12s %12s %8s %14s\n", "frame", "resident MB", "global refs", "reads", "listener calls");
+    long residentAt1000 = 0;
+    int referencesAt1000 = 0;
+    long resident = 0;
+    int references = 0;
+    for (int done = 0; done < frames;) {
+        const int step = std::min(500, frames - done);
+        const jlong reads = env->CallLongMethod(driver, run, step);
+        failOnException(env, "the frames");
+        done += step;
+        resident = residentKb();
+        references = counter.newGlobalRef - counter.deleteGlobalRef;
+        std::printf("%8d %12.1f %12d %8lld %14lld\n", done, resident / 1024.0, references, static_cast<long long>(reads),
+                    static_cast<long long>(env->CallLongMethod(driver, listenerCalls)));
+        std::fflush(stdout);
+        if (done == 1000) {
+            residentAt1000 = resident;
+            referencesAt1000 = references;
+        }
+    }
+    env->CallVoidMethod(driver, env->GetMethodID(driverClass, "close", "()V"));
+    failOnException(env, "closing the session");
+
+    const bool flat = references == referencesAt1000 && resident - residentAt1000 <= kResidentToleranceKb;
+    std::printf("from frame 1000 to %d: resident memory %+.1f MB, global references %+d: %s\n", frames,
+                (resident - residentAt1000) / 1024.0, references - referencesAt1000, flat ? "flat" : "GROWING");
+    return flat ? 0 : 1;
+}
