@@ -25,7 +25,10 @@ struct DecoderBuffer {
         const int rowStep = stride == 0 ? kWidth : stride;
         bytes.assign(static_cast<size_t>(offset + rowStep * (kRows - 1) + kWidth + extra), 0xEE);
         for (int r = 0; r < kRows; ++r) {
-            for (int c = 0; c < kWidth; ++c) bytes[offset + r * rowStep + c] = static_cast<uint8_t>(r * 7 + c);
+            for (int c = 0; c < kWidth; ++c) {
+                const size_t at = static_cast<size_t>(offset + r * rowStep + c);
+                if (at < bytes.size()) bytes[at] = static_cast<uint8_t>(r * 7 + c); // a short buffer stays short
+            }
         }
     }
     // The picture as it should come out: rows of width bytes.
