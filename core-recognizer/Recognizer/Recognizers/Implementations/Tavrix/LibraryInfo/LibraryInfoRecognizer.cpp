@@ -5,6 +5,9 @@
 #include "core-recognizer/Recognizer/Recognizers/Implementations/Tavrix/LibraryInfo/SilentDecoderCallbackAdapter.h"
 #include "core-utils/MVToolset/ImageFrameBase.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace scandor {
 
 namespace {
@@ -38,22 +41,24 @@ bool LibraryInfoRecognizer::recognize(RecognitionContext& context) {
     const ImageFrameBase& frame = *context.frame_;
     const cv::Mat& image = frame.hasNativeGrayscale() ? frame.getGrayscaleImage() : frame.getColorImage();
 
-    float region[4] = {0.0f, 0.0f, 1.0f, 1.0f};
-    const int width = frame.getSize().width;
+    // The reader's scan region only filters what it finds; a view of the band
+    // keeps it from scanning the whole frame for a symbol it would then drop.
+    cv::Mat band = image;
+    const int width = image.cols;
     if (width > kBandWidth) {
         float w = kBandWidth / static_cast<float>(width);
         float x = 0.5f - 0.5f * w;
         if (w < 0.0f) w = 0.0f;
         if (x + w > 1.0f) w = 1.0f - x;
-        region[0] = x;
-        region[2] = w;
+        const int left = static_cast<int>(std::lround(x * static_cast<float>(width)));
+        const int bandWidth = std::min(width - left, static_cast<int>(std::lround(w * static_cast<float>(width))));
+        band = image(cv::Rect(left, 0, bandWidth, image.rows));
     }
-    pdf417Reader_.setScanRegion(region);
 
     BarcodeResultPtr barcode(new BarcodeResult);
     int status = STATUS_SUCCESS;
     SilentDecoderCallbackAdapter silent;
-    pdf417Reader_.recognize(image, *barcode, status, silent, frame.isStillImage());
+    pdf417Reader_.recognize(band, *barcode, status, silent, frame.isStillImage());
 
     if (status == STATUS_SUCCESS && barcode->text == triggerText()) {
         scanResult_->value(KEY_LIB_INFO).setString(std::string("Build version: v") + LIBRARY_VERSION);
