@@ -23,6 +23,7 @@
 #include "core-recognizer/Recognizer/Recognizers/Implementations/Tavrix/USDriverLicense/LicenceKeys.h"
 #include "platform/LogSink.h"
 #include "support/CameraPlanes.h"
+#include "support/EmbeddedJvm.h"
 
 using namespace scandor;
 
@@ -33,20 +34,7 @@ JNIEnv* theEnv = nullptr;
 // The JVM with the binding's classes; exports are called directly, so the
 // library only has to be in the process.
 JNIEnv* startJvm() {
-    std::string classPath = std::string("-Djava.class.path=") + SCANDOR_JAVA_CLASS_PATH;
-    JavaVMOption options[] = {{const_cast<char*>(classPath.c_str()), nullptr},
-                              {const_cast<char*>("-Xmx512m"), nullptr}};
-    JavaVMInitArgs args{};
-    args.version = JNI_VERSION_1_8;
-    args.nOptions = 2;
-    args.options = options;
-    JavaVM* vm = nullptr;
-    JNIEnv* env = nullptr;
-    if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args) != JNI_OK) {
-        std::fprintf(stderr, "cannot create the JVM\n");
-        std::exit(1);
-    }
-    return env;
+    return bench::startEmbeddedJvm({std::string("-Djava.class.path=") + SCANDOR_JAVA_CLASS_PATH, "-Xmx512m"});
 }
 
 struct Size {

@@ -10,7 +10,7 @@
 // (java - direct) and overhead_pct, and the parts of the Java round trip:
 // frame_ms (making and closing the Java frame), recognize_ms (the call of
 // recognize alone, its result objects included) and read_ms (reading every
-// value by key and closing the results). The delegate benchmark runs a
+// value by key in Java and closing the results). The delegate benchmark runs a
 // Camera1 frame through Java with a callback asking for everything
 // (detections, timing, images) and one asking for nothing.
 //
@@ -35,6 +35,7 @@
 #include "LibRecognizer/NativeRecognizer/NativeRecognizerContext.h"
 #include "platform/LogSink.h"
 #include "support/CameraPlanes.h"
+#include "support/EmbeddedJvm.h"
 #include "support/JniCameraFrames.h"
 #include "support/Jvm.h"
 #include "support/LicenceCards.h"
@@ -48,28 +49,9 @@ namespace {
 JNIEnv* theEnv = nullptr;
 
 JNIEnv* startJvm() {
-    std::string classPath = std::string("-Djava.class.path=") + SCANDOR_JAVA_CLASS_PATH;
-    std::string library = std::string("-Dscandor.library=") + SCANDOR_LIBRARY_PATH;
-    JavaVMOption options[] = {{const_cast<char*>(classPath.c_str()), nullptr},
-                              {const_cast<char*>(library.c_str()), nullptr},
-                              {const_cast<char*>("-Xmx1g"), nullptr}};
-    JavaVMInitArgs args{};
-    args.version = JNI_VERSION_1_8;
-    args.nOptions = 3;
-    args.options = options;
-    JavaVM* vm = nullptr;
-    JNIEnv* env = nullptr;
-    if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args) != JNI_OK) {
-        std::fprintf(stderr, "cannot create the JVM\n");
-        std::exit(1);
-    }
-    // Through the application class loader, so that Java's natives resolve.
-    jclass loader = env->FindClass("com/vorzent/testing/NativeLibrary");
-    env->CallStaticVoidMethod(loader, env->GetStaticMethodID(loader, "load", "()V"));
-    if (env->ExceptionCheck()) {
-        env->ExceptionDescribe();
-        std::exit(1);
-    }
+    JNIEnv* env = bench::startEmbeddedJvm({std::string("-Djava.class.path=") + SCANDOR_JAVA_CLASS_PATH,
+                                           std::string("-Dscandor.library=") + SCANDOR_LIBRARY_PATH, "-Xmx1g"});
+    bench::loadLibraryFromJava(env);
     return env;
 }
 
@@ -122,6 +104,10 @@ struct Session {
         recognizeMethod = env->GetMethodID(env->GetObjectClass(wrapper), "recognize",
                                            "(JLcom/vorzent/recognition/callback/RecognitionProcessCallback;)"
                                            "[Lcom/vorzent/recognizers/BaseRecognitionResult;");
+        readingClass = static_cast<jclass>(env->NewGlobalRef(env->FindClass("com/vorzent/testing/ResultReading")));
+        readAndCloseMethod = env->GetStaticMethodID(readingClass, "readAndClose",
+                                                    "([Lcom/vorzent/recognizers/BaseRecognitionResult;)I");
+        bench::exitOnJavaException(env, "finding ResultReading");
     }
 
     jobject callback(bool all) {
@@ -145,24 +131,11 @@ struct Session {
         return static_cast<jobjectArray>(env->CallObjectMethod(wrapper, recognizeMethod, frame, callback));
     }
 
-    // Every value read by key, every result closed; the number of valid ones.
+    // Read in Java as an app reads them: every value by key, every result
+    // closed; the number of valid ones.
     int readAndClose(jobjectArray results) {
-        int valid = 0;
-        for (jsize i = 0, n = results ? env->GetArrayLength(results) : 0; i < n; ++i) {
-            jobject result = env->GetObjectArrayElement(results, i);
-            valid += callJava(env, result, "isValid", "()Z").z ? 1 : 0;
-            jobject holder = callJava(env, result, "getResultHolder", "()Lcom/vorzent/recognizers/NativeResultHolder;").l;
-            jobjectArray keys = static_cast<jobjectArray>(callJava(env, holder, "getAllKeys", "()[Ljava/lang/String;").l);
-            for (jsize k = 0; k < env->GetArrayLength(keys); ++k) {
-                jobject key = env->GetObjectArrayElement(keys, k);
-                env->DeleteLocalRef(callJava(env, holder, "getString", "(Ljava/lang/String;)Ljava/lang/String;", key).l);
-                env->DeleteLocalRef(key);
-            }
-            callJava(env, result, "close", "()V");
-            env->DeleteLocalRef(keys);
-            env->DeleteLocalRef(holder);
-            env->DeleteLocalRef(result);
-        }
+        const int valid = env->CallStaticIntMethod(readingClass, readAndCloseMethod, results);
+        bench::exitOnJavaException(env, "reading the results");
         if (results) env->DeleteLocalRef(results);
         return valid;
     }
@@ -174,6 +147,8 @@ struct Session {
     jobject quiet = nullptr;
     jobject everything = nullptr;
     jmethodID recognizeMethod = nullptr;
+    jclass readingClass = nullptr;
+    jmethodID readAndCloseMethod = nullptr;
 };
 
 Session* theSession = nullptr;

@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "platform/LogSink.h"
+#include "support/EmbeddedJvm.h"
 #include "support/JniCallCounter.h"
 
 namespace {
@@ -36,13 +37,6 @@ long residentKb() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-void failOnException(JNIEnv* env, const char* what) {
-    if (!env->ExceptionCheck()) return;
-    env->ExceptionDescribe();
-    std::fprintf(stderr, "java_binding_stability: %s failed\n", what);
-    std::exit(2);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -54,36 +48,22 @@ int main(int argc, char** argv) {
     static scandor::platform::NullLogSink quiet;
     scandor::platform::setLogSink(&quiet);
 
-    std::string classPath = std::string("-Djava.class.path=") + SCANDOR_JAVA_CLASS_PATH;
-    std::string library = std::string("-Dscandor.library=") + SCANDOR_LIBRARY_PATH;
-    std::string fixtures = std::string("-Dscandor.fixtures=") + SCANDOR_FIXTURES_PATH;
-    std::string zint = std::string("-Dscandor.zint=") + SCANDOR_ZINT;
-    JavaVMOption options[] = {
-        {const_cast<char*>(classPath.c_str()), nullptr}, {const_cast<char*>(library.c_str()), nullptr},
-        {const_cast<char*>(fixtures.c_str()), nullptr},  {const_cast<char*>(zint.c_str()), nullptr},
-        {const_cast<char*>("-Xms256m"), nullptr},        {const_cast<char*>("-Xmx256m"), nullptr},
-        {const_cast<char*>("-XX:+AlwaysPreTouch"), nullptr},
-    };
-    JavaVMInitArgs args{};
-    args.version = JNI_VERSION_1_8;
-    args.nOptions = static_cast<jint>(sizeof options / sizeof options[0]);
-    args.options = options;
-    JavaVM* vm = nullptr;
-    JNIEnv* env = nullptr;
-    if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args) != JNI_OK) {
-        std::fprintf(stderr, "java_binding_stability: cannot create the JVM\n");
-        return 2;
-    }
-    jclass loader = env->FindClass("com/vorzent/testing/NativeLibrary");
-    failOnException(env, "finding NativeLibrary");
-    env->CallStaticVoidMethod(loader, env->GetStaticMethodID(loader, "load", "()V"));
-    failOnException(env, "loading libScandor.so");
+    JNIEnv* env = scandor::bench::startEmbeddedJvm({
+        std::string("-Djava.class.path=") + SCANDOR_JAVA_CLASS_PATH,
+        std::string("-Dscandor.library=") + SCANDOR_LIBRARY_PATH,
+        std::string("-Dscandor.fixtures=") + SCANDOR_FIXTURES_PATH,
+        std::string("-Dscandor.zint=") + SCANDOR_ZINT,
+        "-Xms256m",
+        "-Xmx256m",
+        "-XX:+AlwaysPreTouch",
+    });
+    scandor::bench::loadLibraryFromJava(env);
 
     scandor::test::JniCallCounter counter(env);
     jclass driverClass = env->FindClass("com/vorzent/testing/StabilityDriver");
-    failOnException(env, "finding StabilityDriver");
+    scandor::bench::exitOnJavaException(env, "finding StabilityDriver");
     jobject driver = env->NewObject(driverClass, env->GetMethodID(driverClass, "<init>", "()V"));
-    failOnException(env, "starting the session");
+    scandor::bench::exitOnJavaException(env, "starting the session");
     jmethodID run = env->GetMethodID(driverClass, "run", "(I)J");
     jmethodID listenerCalls = env->GetMethodID(driverClass, "listenerCalls", "()J");
 
@@ -95,7 +75,7 @@ int main(int argc, char** argv) {
     for (int done = 0; done < frames;) {
         const int step = std::min(500, frames - done);
         const jlong reads = env->CallLongMethod(driver, run, step);
-        failOnException(env, "the frames");
+        scandor::bench::exitOnJavaException(env, "the frames");
         done += step;
         resident = residentKb();
         references = counter.newGlobalRef - counter.deleteGlobalRef;
@@ -108,7 +88,7 @@ int main(int argc, char** argv) {
         }
     }
     env->CallVoidMethod(driver, env->GetMethodID(driverClass, "close", "()V"));
-    failOnException(env, "closing the session");
+    scandor::bench::exitOnJavaException(env, "closing the session");
 
     const bool flat = references == referencesAt1000 && resident - residentAt1000 <= kResidentToleranceKb;
     std::printf("from frame 1000 to %d: resident memory %+.1f MB, global references %+d: %s\n", frames,

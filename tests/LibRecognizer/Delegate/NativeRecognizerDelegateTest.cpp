@@ -66,15 +66,6 @@ int64_t fakeClock() {
     return fakeNow;
 }
 
-Quadrangle corners(cv::Point upperLeft, cv::Point upperRight, cv::Point lowerLeft, cv::Point lowerRight) {
-    Quadrangle q;
-    q.upperLeft = upperLeft;
-    q.upperRight = upperRight;
-    q.lowerLeft = lowerLeft;
-    q.lowerRight = lowerRight;
-    return q;
-}
-
 cv::Point2d apply(const cv::Mat& m, double x, double y) {
     const double w = m.at<double>(2, 0) * x + m.at<double>(2, 1) * y + m.at<double>(2, 2);
     return {(m.at<double>(0, 0) * x + m.at<double>(0, 1) * y + m.at<double>(0, 2)) / w,
@@ -195,7 +186,7 @@ TEST_F(NativeRecognizerDelegateTest, EachBooleanSetsItsFlagInArgumentOrderAndOnl
 TEST_F(NativeRecognizerDelegateTest, TimingTextCountsDetectionsAndRecognitions) {
     NativeRecognizerDelegate* delegate = make(only(COLLECT_TIMING));
     const QuadDetectorResult found(DETECTION_CODE_FOUND, DETECTION_STATUS_FOUND, 100, 100,
-                                   corners({0, 0}, {10, 0}, {0, 10}, {10, 10}));
+                                   Quadrangle({{0, 0}, {10, 0}, {0, 10}, {10, 10}}));
     const PointsDetectorResult missed(DETECTION_CODE_NOT_FOUND, DETECTION_STATUS_NOT_FOUND, 100, 100, {});
     delegate->onDetectionStarted();
     delegate->onDetectionFinished(missed);
@@ -347,7 +338,7 @@ TEST_F(NativeRecognizerDelegateTest, TheDetectionImageGoesOutAsBgraAndAnEmptyIma
 
 TEST_F(NativeRecognizerDelegateTest, DetectionsAndFailuresReachJavaOnlyWhenDetectionMetadataIsWanted) {
     const QuadDetectorResult found(DETECTION_CODE_FOUND, DETECTION_STATUS_FOUND, 100, 100,
-                                   corners({0, 0}, {10, 0}, {0, 10}, {10, 10}));
+                                   Quadrangle({{0, 0}, {10, 0}, {0, 10}, {10, 10}}));
     const PointsDetectorResult missed(DETECTION_CODE_NOT_FOUND, DETECTION_STATUS_NOT_FOUND, 100, 100, {});
 
     NativeRecognizerDelegate* quiet = make(Booleans{});
@@ -396,7 +387,7 @@ TEST_F(NativeRecognizerDelegateTest, TheTransformMapsRegionPixelsIntoTheMirrored
     NativeRecognizerDelegate* delegate = make(Booleans{});
     setRegion(delegate, 0.25f, 0.1f, 0.5f, 0.8f);
     const Quadrangle none;
-    const Quadrangle square = corners({10, 20}, {110, 20}, {10, 220}, {110, 220});
+    const Quadrangle square({{10, 20}, {110, 20}, {10, 220}, {110, 220}});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mirror);
         setMirror(delegate, c.mirror);

@@ -1,7 +1,5 @@
 package com.vorzent.testing;
 
-import com.vorzent.recognizers.BaseRecognitionResult;
-import com.vorzent.recognizers.NativeResultHolder;
 import java.util.List;
 
 /**
@@ -35,23 +33,7 @@ public final class StabilityDriver implements AutoCloseable {
         for (int i = 0; i < count; ++i, ++frames) {
             JavaFrame.Kind kind = KINDS[(int) (frames % KINDS.length)];
             Pictures picture = pictures[(int) ((frames / KINDS.length) % pictures.length)];
-            boolean read = false;
-            BaseRecognitionResult[] results = session.recognize(kind, picture);
-            for (BaseRecognitionResult result : results == null ? new BaseRecognitionResult[0] : results) {
-                read |= result.isValid();
-                NativeResultHolder values = result.getResultHolder();
-                for (String key : values.getAllKeys()) {
-                    Object value = values.getObject(key);
-                    if (value instanceof AutoCloseable) {
-                        try {
-                            ((AutoCloseable) value).close();
-                        } catch (Exception e) {
-                            throw new IllegalStateException(e);
-                        }
-                    }
-                }
-                result.close();
-            }
+            boolean read = ResultReading.readAndClose(session.recognize(kind, picture)) > 0;
             if (read) {
                 ++reads;
                 session.wrapper.reset(true);
