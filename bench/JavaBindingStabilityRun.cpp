@@ -2,9 +2,11 @@
 // 10,000 frames (or the count given) through the library
 // (com.vorzent.testing.StabilityDriver: every frame kind, results read and
 // closed, images sent and closed, resets and updates). Every 500 frames it
-// prints the process's resident memory and the JNI global references the
-// library holds (made minus deleted, counted on the scanning thread). The
-// run passes when both are flat from frame 1,000 to the end: global
+// settles (a full Java collection, freed native memory given back) and
+// prints the process's resident memory, the bytes malloc has handed out and
+// not got back, and the JNI global references the library holds (made minus
+// deleted, counted on the scanning thread). The run passes when resident
+// memory and global references are flat from frame 1,000 to the end: global
 // references exactly, resident memory within 8 MB.
 //
 //   java_binding_stability [FRAMES]
@@ -14,10 +16,13 @@
 
 #include <jni.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include "platform/LogSink.h"
@@ -35,6 +40,22 @@ long residentKb() {
         std::fclose(statm);
     }
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Bytes handed out by malloc and not yet freed (the library's and the JVM's).
+long mallocInUseKb() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+}
+
+// Before a sample: a full Java collection, so that the direct buffers of
+// closed Java frames are freed (their cleaners run shortly after), and freed
+// native memory given back, so that the figures show what is still held.
+void settle(JNIEnv* env, jclass systemClass, jmethodID gc) {
+    env->CallStaticVoidMethod(systemClass, gc);
+    scandor::bench::exitOnJavaException(env, "System.gc");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    malloc_trim(0);
 }
 
 } // namespace
@@ -67,7 +88,11 @@ int main(int argc, char** argv) {
     jmethodID run = env->GetMethodID(driverClass, "run", "(I)J");
     jmethodID listenerCalls = env->GetMethodID(driverClass, "listenerCalls", "()J");
 
-    std::printf("%8s %12s %12s %8s %14s\n", "frame", "resident MB", "global refs", "reads", "listener calls");
+    jclass systemClass = env->FindClass("java/lang/System");
+    jmethodID gc = env->GetStaticMethodID(systemClass, "gc", "()V");
+
+    std::printf("%8s %12s %10s %12s %8s %14s\n", "frame", "resident MB", "malloc MB", "global refs", "reads",
+                "listener calls");
     long residentAt1000 = 0;
     int referencesAt1000 = 0;
     long resident = 0;
@@ -77,9 +102,11 @@ int main(int argc, char** argv) {
         const jlong reads = env->CallLongMethod(driver, run, step);
         scandor::bench::exitOnJavaException(env, "the frames");
         done += step;
+        settle(env, systemClass, gc);
         resident = residentKb();
         references = counter.newGlobalRef - counter.deleteGlobalRef;
-        std::printf("%8d %12.1f %12d %8lld %14lld\n", done, resident / 1024.0, references, static_cast<long long>(reads),
+        std::printf("%8d %12.1f %10.1f %12d %8lld %14lld\n", done, resident / 1024.0, mallocInUseKb() / 1024.0,
+                    references, static_cast<long long>(reads),
                     static_cast<long long>(env->CallLongMethod(driver, listenerCalls)));
         std::fflush(stdout);
         if (done == 1000) {
