@@ -140,22 +140,24 @@ void NativeRecognizerDelegate::sendDetection(const DetectorResult& result, int l
 }
 
 void NativeRecognizerDelegate::sendImage(const cv::Mat& image, const cv::Rect& roi, ShowImageType type,
-                                         int32_t orientation, std::string_view name, bool nv21, int line) {
+                                         int32_t orientation, std::string_view name, bool nv21, int sendLine,
+                                         int nullLine) {
     if (!callback_) return;
     jobject javaImage = nullptr;
     if (!image.empty()) {
+        // Image names are string literals (the Java image keeps the pointer).
         javaImage = createJavaImage(env_, pixelsJavaMayKeep(image), roi, type, orientation, name.data(), nv21);
     }
     if (!javaImage) {
-        logMessage(LOG_ERROR, 0, kSource, line, "Got NULL image. Will not dispatch call to Java");
+        logMessage(LOG_ERROR, 0, kSource, nullLine, "Got NULL image. Will not dispatch call to Java");
         return;
     }
-    sendObject(METADATA_IMAGE, javaImage, line);
+    sendObject(METADATA_IMAGE, javaImage, sendLine);
 }
 
 void NativeRecognizerDelegate::dispatchImage(const cv::Mat& image, ShowImageType type, int32_t orientation,
                                              std::string_view name) {
-    sendImage(image, cv::Rect(0, 0, image.cols, image.rows), type, orientation, name, false, 461);
+    sendImage(image, cv::Rect(0, 0, image.cols, image.rows), type, orientation, name, false, 456, 461);
 }
 
 void NativeRecognizerDelegate::sendTimingText() {
@@ -280,12 +282,12 @@ void NativeRecognizerDelegate::onFrameImage(const ImageFrameBase& frame, ShowIma
         currentFrame_ && static_cast<const ImageFrameBase*>(currentFrame_) == &frame ? currentFrame_ : nullptr;
     const cv::Mat* yuv = android ? android->getYuvImage() : nullptr;
     if (yuv && yuv->data && !yuv->empty()) {
-        sendImage(*yuv, android->getRoi(), type, frame.getOrientation(), name, true, 356);
+        sendImage(*yuv, android->getRoi(), type, frame.getOrientation(), name, true, 351, 356);
         return;
     }
     const cv::Size size = frame.getSize();
     sendImage(frame.getBgraImage(), cv::Rect(0, 0, size.width, size.height), type, frame.getOrientation(), name,
-              false, 356);
+              false, 351, 356);
 }
 
 void NativeRecognizerDelegate::onDetectionImage(int32_t orientation) {

@@ -102,8 +102,9 @@ private:
     // Calls onMetadataAvailable(code, object) and drops the local reference.
     void sendObject(MetadataType code, jobject object, int line);
     void sendDetection(const DetectorResult& result, int line);
+    // The log lines name the send (sendLine) or the image that could not be made (nullLine).
     void sendImage(const cv::Mat& image, const cv::Rect& roi, ShowImageType type, int32_t orientation,
-                   std::string_view name, bool nv21, int line);
+                   std::string_view name, bool nv21, int sendLine, int nullLine);
     // After a call of the Java listener: a pending exception ends the process.
     void failOnListenerException(int line);
 
