@@ -67,6 +67,17 @@ bool usePlacedColumns(Pdf417Symbol& symbol, bool always) {
     return replaced;
 }
 
+// The length most columns share (more than half of them), else -1.
+int32_t commonLength(const std::vector<CodewordList>& columns) {
+    for (const CodewordList& candidate : columns) {
+        const size_t n = candidate.records_.size();
+        size_t same = 0;
+        for (const CodewordList& list : columns) same += list.records_.size() == n ? 1 : 0;
+        if (2 * same > columns.size()) return static_cast<int32_t>(n);
+    }
+    return -1;
+}
+
 } // namespace
 
 Pdf417DecoderState::Pdf417DecoderState(PixelConverter* converter)
@@ -136,6 +147,14 @@ bool Pdf417DecoderState::decode(const cv::Mat& image, const std::vector<std::vec
                                 bool singleImage) {
     status = ERROR_STATUS_FAIL;
     readColumns(image, lines, reversed);
+    const int32_t seenRows = commonLength(symbol_.codewordColumns_);
+    bool decoded = decodeColumns(result, secondPass, singleImage);
+    if (!decoded) decoded = decodeRealigned(image, lines, reversed, seenRows, result);
+    if (decoded) status = STATUS_SUCCESS;
+    return decoded;
+}
+
+bool Pdf417DecoderState::decodeColumns(BarcodeResult& result, bool secondPass, bool singleImage) {
     usePlacedColumns(symbol_, false);
 
     Pdf417Symbol& symbol = symbol_;
@@ -188,7 +207,46 @@ bool Pdf417DecoderState::decode(const cv::Mat& image, const std::vector<std::vec
     } else if (uncertainScanning_ && !placedAnyway) {
         decoded = decodeUncertain(result, secondPass, singleImage);
     }
-    if (decoded) status = STATUS_SUCCESS;
+    return decoded;
+}
+
+bool Pdf417DecoderState::decodeRealigned(const cv::Mat& image, const std::vector<std::vector<cv::Point>>& lines,
+                                         bool reversed, int32_t seenRows, BarcodeResult& result) {
+    Pdf417Symbol& symbol = symbol_;
+    const int32_t claimed = symbol.rows_;
+    int32_t lowest = 0, highest = 0;
+    if (claimed <= 0 || !symbol.indicatorRowRange(lowest, highest)) return false;
+    if (symbol.ecLevel_ < 0 || symbol.ecLevel_ > 8 || symbol.columns_ < 1 || symbol.columns_ > 30) return false;
+
+    // The top rows cut off: the first row in view lies in a later triple, and
+    // the columns, aligned from their first whole triple, hold the rows below
+    // (the bottom in view).
+    const bool cutTop = lowest >= 3 && highest >= claimed - 3;
+    // The indicators' row count contradicts both the rows the columns show
+    // and the highest row number the indicators themselves carry.
+    const bool recount = lowest < 3 && seenRows > 0 && seenRows != claimed && seenRows <= 90 &&
+                         highest / 3 == (seenRows - 1) / 3;
+    if (!recount && !cutTop) return false;
+
+    if (recount) symbol.rows_ = seenRows;
+    readColumns(image, lines, reversed);
+    if (cutTop) {
+        CodewordRecord unread;
+        unread.markInvalid();
+        for (CodewordList& list : symbol.codewordColumns_) {
+            const auto length = static_cast<int32_t>(list.records_.size());
+            const int32_t cut = claimed - length;
+            if (length == 0 || cut % 3 != 0 || cut < 3 * (lowest / 3) || cut > 3 * ((lowest + 2) / 3)) continue;
+            list.records_.insert(list.records_.begin(), static_cast<size_t>(cut), unread);
+        }
+    }
+    bool decoded = false;
+    fillUnreadColumns(symbol);
+    if (symbol.countReadRows() > 0 && symbol.codewordColumns_.size() == static_cast<size_t>(symbol.columns_)) {
+        result.data = BarcodeDataPtr(new BarcodeData());
+        decoded = decodeCertain(result);
+    }
+    if (!decoded) symbol.rows_ = claimed;
     return decoded;
 }
 

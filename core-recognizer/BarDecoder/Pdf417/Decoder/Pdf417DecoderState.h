@@ -51,6 +51,13 @@ public:
 
 private:
     void readColumns(const cv::Mat& image, const std::vector<std::vector<cv::Point>>& lines, bool reversed);
+    // The columns as read: placed, corrected and decoded, or agreed across frames.
+    bool decodeColumns(BarcodeResult& result, bool secondPass, bool singleImage);
+    // After a failed decoding: the rows placed as the row indicators' row
+    // numbers show them (top rows cut off, or a row count that contradicts
+    // the rows the columns show), read again and corrected; never voted.
+    bool decodeRealigned(const cv::Mat& image, const std::vector<std::vector<cv::Point>>& lines, bool reversed,
+                         int32_t seenRows, BarcodeResult& result);
     bool decodeCertain(BarcodeResult& result);
     bool decodeUncertain(BarcodeResult& result, bool secondPass, bool singleImage);
 };

@@ -370,6 +370,20 @@ void Pdf417Symbol::placeDataColumn(const std::vector<std::vector<uint8_t>>& samp
     placeRowsByPosition(records, rows_, reversed_, placedColumns_[column].records_);
 }
 
+bool Pdf417Symbol::indicatorRowRange(int32_t& lowest, int32_t& highest) const {
+    bool any = false;
+    for (const CodewordRecord& r : indicatorRows_.records_) {
+        if (r.invalid_ || r.value_ < 0 || r.value_ > 928 || (r.cluster_ != 0 && r.cluster_ != 3 && r.cluster_ != 6)) {
+            continue;
+        }
+        const int32_t row = 3 * (r.value_ / 30) + r.cluster_ / 3;
+        lowest = any ? std::min(lowest, row) : row;
+        highest = any ? std::max(highest, row) : row;
+        any = true;
+    }
+    return any;
+}
+
 int32_t Pdf417Symbol::countReadRows() const {
     if (codewordColumns_.empty()) return -1;
     const size_t length = codewordColumns_[0].records_.size();

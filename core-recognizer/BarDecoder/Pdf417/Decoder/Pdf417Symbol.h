@@ -52,6 +52,12 @@ public:
     // unequal length.
     int32_t countReadRows() const;
 
+    // The lowest and highest symbol row numbers that the row indicator rows
+    // carry (each indicator codeword holds its row's triple, its cluster the
+    // row within it): where the symbol's visible rows lie, whatever rows_
+    // says. False when no indicator row read.
+    bool indicatorRowRange(int32_t& lowest, int32_t& highest) const;
+
     // Brings codewordColumns_, placedColumns_ and columnSamplers_ to columns_
     // entries; new samplers take sampler_'s corrections.
     void sizeColumns();

@@ -476,6 +476,65 @@ TEST(Pdf417ReaderTest, OcclusionsWithinTheCorrectionsReachRead) {
     }
 }
 
+// Row indicators that disagree with the rows the symbol shows. Each
+// indicator codeword also carries its row's number, which places the rows
+// where the cluster cycle cannot: top rows cut off (the columns, aligned from
+// their first row, held the rows below and the whole symbol failed), or a
+// row count in the indicators that the columns contradict (the columns were
+// cut to the claimed count). Read when the error correction carries the rest.
+TEST(Pdf417ReaderTest, RowsPlacedByTheIndicatorsRowNumbers) {
+    const std::string payload = "SIX ROWS BUT FOUR";
+    const Pdf417Drawing six = test::drawPdf417(payload, {"--cols=3", "--rows=6", "--secure=2"}, 3, 4);
+    const Pdf417Drawing four = test::drawPdf417("AB", {"--cols=3", "--rows=4", "--secure=2"}, 3, 4);
+    ASSERT_EQ(six.rows, 6);
+    ASSERT_EQ(four.rows, 4);
+    ASSERT_EQ(four.dataColumns, six.dataColumns);
+    // Six rows whose first four indicator pairs claim four rows: the votes tie and the smaller count wins.
+    cv::Mat claimsFour = six.image.clone();
+    for (int row = 0; row < 4; ++row) {
+        for (const int column : {-1, six.dataColumns}) {
+            four.image(test::cellRect(four, row, column)).copyTo(claimsFour(test::cellRect(six, row, column)));
+        }
+    }
+
+    const std::string longer = "The top rows of this symbol were cut off 0123456789 abcdefghijklmnopqrstuvwxyz";
+    const Pdf417Drawing tall = test::drawPdf417(longer, {"--cols=2", "--secure=4"}, 3, 4);
+    ASSERT_GE(tall.rows, 12);
+    // The symbol from row `first` down, with a white margin above as on a cut print.
+    auto cutTop = [](const Pdf417Drawing& d, int first) {
+        const int top = test::rowsRect(d, first, first).y;
+        cv::Mat out;
+        // Isolated: the rows above the cut must not form the margin.
+        cv::copyMakeBorder(d.image.rowRange(top, d.image.rows), out, 4 * d.moduleSize, 0, 0, 0,
+                           cv::BORDER_CONSTANT | cv::BORDER_ISOLATED, cv::Scalar::all(255));
+        return out;
+    };
+    cv::Mat cutThree = cutTop(tall, 3), cutSix = cutTop(tall, 6), cutFour = cutTop(tall, 4), upsideDown;
+    cv::rotate(cutThree, upsideDown, cv::ROTATE_180);
+
+    struct Case {
+        const char* name;
+        cv::Mat image;
+        const std::string& payload;
+    };
+    const Case cases[] = {
+        {"six rows, indicators claim four", claimsFour, payload},
+        {"top row triple cut off", cutThree, longer},
+        {"top two triples cut off", cutSix, longer},
+        {"cut off within the second triple", cutFour, longer},
+        {"top triple cut off, upside down", upsideDown, longer},
+    };
+    for (const Case& c : cases) {
+        Pdf417Reader reader(30);
+        reader.setUncertainScanning(true);
+        Read r;
+        read(reader, c.image, r);
+        EXPECT_EQ(r.status, STATUS_SUCCESS) << c.name;
+        EXPECT_EQ(allBytes(r.result), c.payload) << c.name;
+        EXPECT_FALSE(r.result.uncertain) << c.name;
+    }
+}
+
 TEST(Pdf417ReaderTest, SecondPassRunsOnlyWhenAllowedAndTheFirstFailed) {
     // The top four rows of every data column blanked: beyond the error
     // correction, guard patterns intact. The second pass marks the line ends
