@@ -305,6 +305,7 @@ int Pdf417Detector::detect(const cv::Mat& grey, Pdf417DecoderState& state, cv::M
 
     findColumnLines(working, hits, state, lines, st);
     if (st == ERROR_STATUS_INCOMPLETE_BARCODE && hits.selectOtherKind()) findColumnLines(working, hits, state, lines, st);
+    if (st != STATUS_SUCCESS && closeRowGaps(working, lines)) findColumnLines(working, hits, state, lines, st);
     if (st != STATUS_SUCCESS) {
         status = ERROR_STATUS_FAIL;
         return NOT_FOUND;
@@ -373,6 +374,22 @@ struct Pdf417Detector::TracedBoundary {
     double length = 0.0;
     int offset = 0; // from the expected position, in samples
 };
+
+bool Pdf417Detector::closeRowGaps(cv::Mat& working, const ColumnLines& lines) {
+    if (lines.empty() || lines[0].size() < 2) return false;
+    const cv::Point along = lines[0].back() - lines[0].front();
+    const int ax = std::abs(along.x), ay = std::abs(along.y);
+    // Bars far from both image axes would thicken across as well.
+    if (std::max(ax, ay) < 2 || 2 * std::min(ax, ay) > std::max(ax, ay)) return false;
+    cv::Mat closed;
+    try {
+        cv::erode(working, closed, cv::getStructuringElement(cv::MORPH_RECT, ay >= ax ? cv::Size(1, 3) : cv::Size(3, 1)));
+    } catch (const cv::Exception&) {
+        return false;
+    }
+    working = closed;
+    return true;
+}
 
 int Pdf417Detector::padNearBorder(cv::Mat& working, PatternHits& hits) const {
     if (!hits.selected || working.empty()) return 0;

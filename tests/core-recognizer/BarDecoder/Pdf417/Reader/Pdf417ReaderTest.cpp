@@ -535,6 +535,44 @@ TEST(Pdf417ReaderTest, RowsPlacedByTheIndicatorsRowNumbers) {
     }
 }
 
+// A print with light lines between the symbol's rows (some printers leave
+// one): every edge trace stopped at the first gap, and no column followed
+// the guard pattern. Gaps of 1 and 2 pixels, upright, sideways and tilted a
+// little (at 8 degrees they still stop the traces).
+TEST(Pdf417ReaderTest, LightGapsBetweenRowsRead) {
+    const std::string payload = "Gaps between the rows 0123456789";
+    const Pdf417Drawing d = test::drawPdf417(payload, {"--cols=3", "--secure=4"}, 2, 4);
+    auto withGaps = [&d](int gap) {
+        cv::Mat out = d.image.clone();
+        for (int row = 1; row < d.rows; ++row) {
+            const int y = test::rowsRect(d, row, row).y;
+            out.rowRange(y - gap, y).setTo(cv::Scalar::all(255));
+        }
+        return out;
+    };
+    const cv::Mat one = withGaps(1), two = withGaps(2);
+    cv::Mat sideways;
+    cv::rotate(two, sideways, cv::ROTATE_90_CLOCKWISE);
+    struct Case {
+        const char* name;
+        cv::Mat image;
+    };
+    const Case cases[] = {
+        {"1 pixel gaps", one},
+        {"2 pixel gaps", two},
+        {"2 pixel gaps, sideways", sideways},
+        {"2 pixel gaps, tilted by 4 degrees", test::placeOnCanvas(two, cv::Size(one.cols + 60, one.rows + 60), 4)},
+        {"1 pixel gaps, tilted by 3 degrees", test::placeOnCanvas(one, cv::Size(one.cols + 60, one.rows + 60), 3)},
+    };
+    for (const Case& c : cases) {
+        Pdf417Reader reader(30);
+        Read r;
+        read(reader, c.image, r);
+        EXPECT_EQ(r.status, STATUS_SUCCESS) << c.name;
+        EXPECT_EQ(allBytes(r.result), payload) << c.name;
+    }
+}
+
 TEST(Pdf417ReaderTest, SecondPassRunsOnlyWhenAllowedAndTheFirstFailed) {
     // The top four rows of every data column blanked: beyond the error
     // correction, guard patterns intact. The second pass marks the line ends
