@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 
 #include "core-utils/CoreUtils/ErrorStatus.h"
 
@@ -371,12 +372,22 @@ void Pdf417Symbol::placeDataColumn(const std::vector<std::vector<uint8_t>>& samp
 }
 
 bool Pdf417Symbol::indicatorRowRange(int32_t& lowest, int32_t& highest) const {
-    bool any = false;
+    // Row numbers in list order, -1 where none was read.
+    std::vector<int32_t> numbers;
+    numbers.reserve(indicatorRows_.records_.size());
     for (const CodewordRecord& r : indicatorRows_.records_) {
-        if (r.invalid_ || r.value_ < 0 || r.value_ > 928 || (r.cluster_ != 0 && r.cluster_ != 3 && r.cluster_ != 6)) {
-            continue;
-        }
-        const int32_t row = 3 * (r.value_ / 30) + r.cluster_ / 3;
+        const bool read = !r.invalid_ && r.value_ >= 0 && r.value_ <= 928 && (r.cluster_ == 0 || r.cluster_ == 3 || r.cluster_ == 6);
+        numbers.push_back(read ? 3 * (r.value_ / 30) + r.cluster_ / 3 : -1);
+    }
+    // A number counts when a neighbour in the list is the next or previous
+    // row: a misread indicator codeword rarely lands there by chance.
+    bool any = false;
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        const int32_t row = numbers[i];
+        if (row < 0) continue;
+        const bool before = i > 0 && numbers[i - 1] >= 0 && std::abs(numbers[i - 1] - row) == 1;
+        const bool after = i + 1 < numbers.size() && numbers[i + 1] >= 0 && std::abs(numbers[i + 1] - row) == 1;
+        if (!before && !after) continue;
         lowest = any ? std::min(lowest, row) : row;
         highest = any ? std::max(highest, row) : row;
         any = true;
