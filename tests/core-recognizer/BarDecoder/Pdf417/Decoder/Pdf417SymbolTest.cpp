@@ -269,6 +269,46 @@ TEST(Pdf417SymbolTest, CountReadRows) {
     EXPECT_EQ(symbol.countReadRows(), 4);
 }
 
+// The rows the row indicators show, by the row numbers their codewords
+// carry (3 x value / 30 + cluster / 3). A lone number, not beside the next or
+// previous row's, is a misread (a stroke across the indicators gave one of
+// row 76 in a 23-row symbol) and must not stretch the range.
+TEST(Pdf417SymbolTest, IndicatorRowRange) {
+    auto indicatorRows = [](const std::vector<std::pair<int32_t, int32_t>>& read) {
+        Pdf417Symbol symbol;
+        for (const auto& [value, cluster] : read) {
+            CodewordRecord r;
+            r.value_ = value;
+            r.cluster_ = cluster;
+            if (value < 0) r.markInvalid();
+            symbol.indicatorRows_.records_.push_back(r);
+        }
+        return symbol;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int32_t, int32_t>> read; // value, cluster per indicator row
+        bool any;
+        int32_t lowest, highest;
+    };
+    const Case cases[] = {
+        {"rows 0 to 5", {{3, 0}, {8, 3}, {2, 6}, {33, 0}, {38, 3}, {32, 6}}, true, 0, 5},
+        {"top triple cut off", {{42, 3}, {42, 6}, {61, 0}, {72, 3}}, true, 4, 7},
+        {"a lone misread", {{49, 3}, {67, 3}, {775, 3}, {-1, -1}, {182, 0}, {193, 6}, {212, 0}, {217, 3}}, true, 20, 22},
+        {"unread rows between", {{31, 0}, {-1, -1}, {42, 6}, {61, 0}}, true, 5, 6},
+        {"nothing beside anything", {{31, 0}, {-1, -1}, {61, 0}}, false, 0, 0},
+        {"nothing read", {}, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const Pdf417Symbol symbol = indicatorRows(c.read);
+        int32_t lowest = 0, highest = 0;
+        ASSERT_EQ(symbol.indicatorRowRange(lowest, highest), c.any) << c.name;
+        if (!c.any) continue;
+        EXPECT_EQ(lowest, c.lowest) << c.name;
+        EXPECT_EQ(highest, c.highest) << c.name;
+    }
+}
+
 TEST(Pdf417SymbolTest, ResetKeepsSamplersAndDirection) {
     Pdf417Symbol symbol = dataSymbol(3, true);
     symbol.sampler_.barCorrection_ = 0.5f;
