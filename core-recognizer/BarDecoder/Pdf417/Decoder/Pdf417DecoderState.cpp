@@ -243,8 +243,15 @@ bool Pdf417DecoderState::decodeRealigned(const cv::Mat& image, const std::vector
     bool decoded = false;
     fillUnreadColumns(symbol);
     if (symbol.countReadRows() > 0 && symbol.codewordColumns_.size() == static_cast<size_t>(symbol.columns_)) {
+        // A failed attempt leaves the result as the first decoding left it.
+        const BarcodeDataPtr data = result.data;
+        const bool uncertain = result.uncertain;
         result.data = BarcodeDataPtr(new BarcodeData());
         decoded = decodeCertain(result);
+        if (!decoded) {
+            result.data = data;
+            result.uncertain = uncertain;
+        }
     }
     if (!decoded) symbol.rows_ = claimed;
     return decoded;
