@@ -12,11 +12,15 @@
 //   symbol: frames until the votes release it (one reader over the frames),
 //   while zxing-cpp reads frame by frame;
 // - when present, the evaluation folders ../shared/corpus/zxing-samples/
-//   pdf417-1 and pdf417-3 (or the folder given with --corpus=DIR).
+//   pdf417-1 and pdf417-3 (or the folder given with --corpus=DIR), and
+//   falsepositives-1, where every read is a false one.
 //
 // "ours" is the reader as the PDF417 recognizer builds it (second pass off);
 // "ours+2nd" has the null-quiet-zone second pass on, as the driver's licence
-// recognizer runs it. Options: --frames=N (corpus size, default 200),
+// recognizer runs it. --profile=LEVEL,ROUNDS only reads the frames of one
+// level ROUNDS times (a fixed amount of work for perf stat or a profiler;
+// level -1 is the frames without a PDF417; under callgrind with
+// --instr-atstart=no only the reads are measured). Options: --frames=N (corpus size, default 200),
 // --seed=S, --sequences=N, --no-tables (only the Google Benchmark cases), --verbose (names of the frames we miss and zxing-cpp reads, or one
 // pass reads and the other misses),
 // plus Google Benchmark's own flags for the timed cases.
@@ -34,6 +38,11 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define SCANDOR_BENCH_CALLGRIND 1
+#endif
 
 #include <ZXing/ReadBarcode.h>
 #include <opencv2/imgcodecs.hpp>
@@ -88,6 +97,14 @@ public:
         if (status != STATUS_SUCCESS) return false;
         return allBytes(result) == frame.expected || result.text == frame.expected;
     }
+    // Any symbol at all (for images that hold none).
+    bool readsAnything(const cv::Mat& grey) {
+        BarcodeResult result;
+        int status = ERROR_STATUS_FAIL;
+        reader_.reset();
+        reader_.recognize(grey, result, status, callback_, true);
+        return status == STATUS_SUCCESS;
+    }
     void reset() { reader_.reset(); }
 
 private:
@@ -100,6 +117,15 @@ public:
     Peer() {
         hints_.setFormats(ZXing::BarcodeFormat::PDF417);
         hints_.setTryHarder(true);
+    }
+    bool readsAnything(const cv::Mat& grey) {
+        try {
+            const ZXing::ImageView view(grey.data, grey.cols, grey.rows, ZXing::ImageFormat::Lum,
+                                        static_cast<int>(grey.step));
+            return ZXing::ReadBarcode(view, hints_).isValid();
+        } catch (...) {
+            return false;
+        }
     }
     bool read(const Frame& frame) {
         try {
@@ -316,6 +342,22 @@ void printFolders() {
     }
 }
 
+// Images that hold no PDF417: how many give a read at all.
+void printFalsePositives() {
+    const std::vector<bench::CorpusImage> images = bench::corpusImages(corpusRoot + "/falsepositives-1");
+    if (images.empty()) return;
+    Ours ours(false), oursSecond(true);
+    Peer peer;
+    int counts[3] = {};
+    for (const bench::CorpusImage& image : images) {
+        counts[0] += ours.readsAnything(image.grey);
+        counts[1] += oursSecond.readsAnything(image.grey);
+        counts[2] += peer.readsAnything(image.grey);
+    }
+    std::printf("\nzxing-samples/falsepositives-1: %zu images; false reads by ours %d, ours+2nd %d, zxing %d\n",
+                images.size(), counts[0], counts[1], counts[2]);
+}
+
 // Timed cases: one reader over all corpus frames, per frame.
 void BM_OursCorpus(benchmark::State& state) {
     Ours ours(false);
@@ -371,7 +413,32 @@ void BM_ZXingLargeClean(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(peer.read(frames[i++ % frames.size()]));
 }
 
+// The corpus frames of one difficulty level (state.range(0)).
+std::vector<Frame> levelFrames(int level) {
+    std::vector<Frame> out;
+    for (const Frame& f : corpusFrames()) {
+        if (f.level == level) out.push_back(f);
+    }
+    return out;
+}
+
+void BM_OursLevel(benchmark::State& state) {
+    Ours ours(false);
+    const std::vector<Frame> frames = levelFrames(static_cast<int>(state.range(0)));
+    size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(ours.read(frames[i++ % frames.size()]));
+}
+
+void BM_ZXingLevel(benchmark::State& state) {
+    Peer peer;
+    const std::vector<Frame> frames = levelFrames(static_cast<int>(state.range(0)));
+    size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(peer.read(frames[i++ % frames.size()]));
+}
+
 BENCHMARK(BM_OursCorpus)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OursLevel)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZXingLevel)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OursLargeClean)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZXingLargeClean)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZXingCorpus)->Unit(benchmark::kMillisecond);
@@ -386,6 +453,7 @@ int main(int argc, char** argv) {
     std::vector<char*> args;
     bool timed = false;
     bool tables = true;
+    int profileLevel = -2, profileRounds = 0;
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--corpus=", 9) == 0) {
             corpusRoot = argv[i] + 9;
@@ -395,6 +463,8 @@ int main(int argc, char** argv) {
             corpusSeed = static_cast<uint32_t>(std::strtoul(argv[i] + 7, nullptr, 10));
         } else if (std::strncmp(argv[i], "--sequences=", 12) == 0) {
             sequenceCount = std::max(0, std::atoi(argv[i] + 12));
+        } else if (std::strncmp(argv[i], "--profile=", 10) == 0) {
+            if (std::sscanf(argv[i] + 10, "%d,%d", &profileLevel, &profileRounds) != 2) return 1;
         } else if (std::strcmp(argv[i], "--no-tables") == 0) {
             tables = false;
         } else if (std::strcmp(argv[i], "--verbose") == 0) {
@@ -403,6 +473,26 @@ int main(int argc, char** argv) {
             if (i > 0 && std::strncmp(argv[i], "--benchmark", 11) == 0) timed = true;
             args.push_back(argv[i]);
         }
+    }
+    if (profileRounds > 0) {
+        const std::vector<Frame> frames = profileLevel == -1 ? emptyFrames() : levelFrames(profileLevel);
+        Ours ours(false);
+        int reads = 0;
+        double fastest = 0.0;
+#ifdef SCANDOR_BENCH_CALLGRIND
+        // Under valgrind --instr-atstart=no only the reads are counted, not the frames' drawing.
+        CALLGRIND_START_INSTRUMENTATION;
+#endif
+        for (int r = 0; r < profileRounds; ++r) {
+            const auto begin = std::chrono::steady_clock::now();
+            for (const Frame& f : frames) reads += ours.read(f);
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+            if (r == 0 || ms < fastest) fastest = ms;
+        }
+        std::printf("%d reads of %zu frames; fastest round %.3f ms per frame\n", reads,
+                    frames.size() * static_cast<size_t>(profileRounds), frames.empty() ? 0.0 : fastest / frames.size());
+        platform::setLogSink(nullptr);
+        return 0;
     }
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
@@ -416,6 +506,7 @@ int main(int argc, char** argv) {
         printTimes();
         printSequences();
         printFolders();
+        printFalsePositives();
     }
     platform::setLogSink(nullptr);
     return 0;

@@ -15,37 +15,10 @@ int64_t magnitude(int64_t v) {
 } // namespace
 
 void traverseLine(const cv::Point& from, const cv::Point& to, LineVisitor& visitor) {
-    // 64 bits: the span between two ints does not fit in one.
     const int64_t adx = magnitude(static_cast<int64_t>(from.x) - to.x);
     const int64_t ady = magnitude(static_cast<int64_t>(from.y) - to.y);
-    const int64_t major = std::max(adx, ady);
-    const int64_t minor = std::min(adx, ady);
-    visitor.reserve(static_cast<int>(std::min<int64_t>(major + 1, std::numeric_limits<int>::max())));
-
-    const int sx = from.x < to.x ? 1 : -1;
-    const int sy = from.y < to.y ? 1 : -1;
-    const bool xMajor = adx >= ady;
-    int64_t err = major / 2;
-    int x = from.x;
-    int y = from.y;
-    for (int64_t i = 0; i <= major; ++i) {
-        visitor.visit(x, y);
-        if (i == major) break; // the step after the last point could leave the int range
-        err += minor;
-        if (err >= major) {
-            err -= major;
-            if (xMajor) {
-                y += sy;
-            } else {
-                x += sx;
-            }
-        }
-        if (xMajor) {
-            x += sx;
-        } else {
-            y += sy;
-        }
-    }
+    visitor.reserve(static_cast<int>(std::min<int64_t>(std::max(adx, ady) + 1, std::numeric_limits<int>::max())));
+    walkLine(from, to, [&visitor](int x, int y) { visitor.visit(x, y); });
 }
 
 void traverseLineInImage(const cv::Point& p1, const cv::Point& through, const cv::Point& p2,

@@ -88,6 +88,53 @@ void filterFixed(const uint8_t* g, int size, int bias, const int* w, int* out) {
     }
 }
 
+// Both polarities of a 5-tap filter in one pass: the widened samples are
+// shared, each polarity multiplies them by its own weight pairs. out0 gets
+// the weights w in order, out1 the same reversed.
+void filterBothFive(const uint8_t* g, int size, int bias, const int* w, int* out0, int* out1) {
+    int j = 0;
+#if defined(__SSE2__)
+    auto pairOf = [](int first, int second) {
+        const auto a = static_cast<short>(first), b = static_cast<short>(second);
+        return _mm_set_epi16(b, a, b, a, b, a, b, a);
+    };
+    const __m128i forward[3] = {pairOf(w[0], w[1]), pairOf(w[2], w[3]), pairOf(w[4], 0)};
+    const __m128i backward[3] = {pairOf(w[4], w[3]), pairOf(w[2], w[1]), pairOf(w[0], 0)};
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i biasVector = _mm_set1_epi32(bias);
+    // Each window of eight reads samples j .. j + 11, all inside the line.
+    for (; j + 8 <= size; j += 8) {
+        __m128i a[5];
+        for (int k = 0; k < 5; ++k) {
+            a[k] = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(g + j + k)), zero);
+        }
+        const __m128i pairs[2][3] = {
+            {_mm_unpacklo_epi16(a[0], a[1]), _mm_unpacklo_epi16(a[2], a[3]), _mm_unpacklo_epi16(a[4], zero)},
+            {_mm_unpackhi_epi16(a[0], a[1]), _mm_unpackhi_epi16(a[2], a[3]), _mm_unpackhi_epi16(a[4], zero)}};
+        for (int half = 0; half < 2; ++half) {
+            const __m128i* p = pairs[half];
+            __m128i f = _mm_add_epi32(biasVector, _mm_madd_epi16(p[0], forward[0]));
+            f = _mm_add_epi32(f, _mm_madd_epi16(p[1], forward[1]));
+            f = _mm_add_epi32(f, _mm_madd_epi16(p[2], forward[2]));
+            __m128i r = _mm_add_epi32(biasVector, _mm_madd_epi16(p[0], backward[0]));
+            r = _mm_add_epi32(r, _mm_madd_epi16(p[1], backward[1]));
+            r = _mm_add_epi32(r, _mm_madd_epi16(p[2], backward[2]));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out0 + j + 4 * half), f);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out1 + j + 4 * half), r);
+        }
+    }
+#endif
+    for (; j < size; ++j) {
+        int f = bias, r = bias;
+        for (int k = 0; k < 5; ++k) {
+            f += w[k] * g[j + k];
+            r += w[4 - k] * g[j + k];
+        }
+        out0[j] = f;
+        out1[j] = r;
+    }
+}
+
 void filterAny(const uint8_t* grey, int size, int bias, const int* weights, int taps, int* out) {
     for (int j = 0; j < size; ++j) {
         int value = bias;
@@ -275,7 +322,19 @@ void EdgeExtractor::candidatesOfSamples(const uint8_t* grey, int length, std::ve
     // The working list only grows: lines of every length pass through it,
     // and a vector grown again would be zeroed again.
     std::vector<int>& response = scratch().response;
-    const int size = length - static_cast<int>(coefficients_.size()) + 2;
+    const int n = static_cast<int>(coefficients_.size());
+    const int size = length - n + 2;
+    bool narrow = n == 6;
+    for (int k = 1; k < n && narrow; ++k) narrow = coefficients_[k] >= -32768 && coefficients_[k] <= 32767;
+    if (narrow) {
+        // The long filters: both responses in one pass.
+        if (response.size() < 2 * static_cast<size_t>(size)) response.resize(2 * static_cast<size_t>(size));
+        int* rising0 = response.data() + size;
+        filterBothFive(grey, size, coefficients_[0], coefficients_.data() + 1, response.data(), rising0);
+        peaksOf(response.data(), size, falling, fallingStrengths, 0, keepWeak);
+        peaksOf(rising0, size, rising, risingStrengths, risingMargin, keepWeak);
+        return;
+    }
     if (response.size() < static_cast<size_t>(size)) response.resize(static_cast<size_t>(size));
     filterInto(grey, length, response.data(), 0);
     peaksOf(response.data(), size, falling, fallingStrengths, 0, keepWeak);

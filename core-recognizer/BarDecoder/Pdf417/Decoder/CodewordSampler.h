@@ -52,6 +52,10 @@ public:
 
 private:
     void reserveWork();
+
+    // Work: the merged edges while candidates are taken out.
+    std::vector<float> mergeWork_;
+    std::vector<int32_t> mergeStrengths_;
 };
 
 } // namespace scandor

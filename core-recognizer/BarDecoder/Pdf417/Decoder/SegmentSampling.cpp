@@ -6,7 +6,6 @@
 
 #include "core-utils/CoreUtils/ErrorStatus.h"
 #include "core-utils/MVToolset/Geometry.h"
-#include "core-utils/MVToolset/LinePixelSampler.h"
 #include "core-utils/MVToolset/LineSegment.h"
 #include "core-utils/MVToolset/LineTraversal.h"
 
@@ -22,24 +21,67 @@ size_t droppedIndex(size_t t, size_t n, size_t d) {
     return static_cast<size_t>(std::roundf(static_cast<float>(t * n) / static_cast<float>(d + 1)));
 }
 
-} // namespace
-
-void sampleSegment(const cv::Size& imageSize, const cv::Point& from, const cv::Point& to, LineVisitor& visitor,
-                   int& status, bool fixedExtension) {
+// The segment lengthened at both ends as sampleSegment lengthens it; false
+// when a lengthened end lies outside the image.
+bool lengthenedSegment(const cv::Size& imageSize, const cv::Point& from, const cv::Point& to, bool fixedExtension,
+                       cv::Point& start, cv::Point& end) {
     LineSegment segment(from, to);
     uint8_t extension = 3;
     if (!fixedExtension) {
-        const float length = distance(from, to);
+        const float dx = static_cast<float>(to.x) - static_cast<float>(from.x);
+        const float dy = static_cast<float>(to.y) - static_cast<float>(from.y);
+        const float length = std::sqrt(dx * dx + dy * dy);
         const float e = std::roundf(3.0f + length / 17.0f);
         // Such a segment crosses no image; 255 keeps the count defined.
         extension = e < 255.0f ? static_cast<uint8_t>(e) : uint8_t(255);
     }
     segment.extend(extension, extension);
-    if (!inside(imageSize, segment.startPoint_) || !inside(imageSize, segment.endPoint_)) {
+    start = segment.startPoint_;
+    end = segment.endPoint_;
+    return inside(imageSize, start) && inside(imageSize, end);
+}
+
+// The pixel values along a walk whose ends lie inside the image (so do all
+// its points), as a LinePixelSampler would take them.
+void sampleWalk(const cv::Mat& image, const PixelConverter& converter, const cv::Point& start, const cv::Point& end,
+                std::vector<uint8_t>& values) {
+    const int64_t major = std::max(std::abs(static_cast<int64_t>(start.x) - end.x),
+                                   std::abs(static_cast<int64_t>(start.y) - end.y));
+    values.resize(static_cast<size_t>(major) + 1);
+    uint8_t* out = values.data();
+    const int channels = image.channels();
+    const uint8_t* base = image.ptr<uint8_t>(0);
+    const size_t step = image.step[0];
+    switch (channels) {
+    case 1:
+        walkLine(start, end, [&](int x, int y) { *out++ = base[static_cast<size_t>(y) * step + static_cast<size_t>(x)]; });
+        break;
+    case 3:
+        walkLine(start, end, [&](int x, int y) {
+            *out++ = converter.convertBgr(base + static_cast<size_t>(y) * step + static_cast<size_t>(x) * 3);
+        });
+        break;
+    case 4:
+        walkLine(start, end, [&](int x, int y) {
+            *out++ = converter.convertBgra(base + static_cast<size_t>(y) * step + static_cast<size_t>(x) * 4);
+        });
+        break;
+    default:
+        std::fill(values.begin(), values.end(), uint8_t(0));
+        break;
+    }
+}
+
+} // namespace
+
+void sampleSegment(const cv::Size& imageSize, const cv::Point& from, const cv::Point& to, LineVisitor& visitor,
+                   int& status, bool fixedExtension) {
+    cv::Point start, end;
+    if (!lengthenedSegment(imageSize, from, to, fixedExtension, start, end)) {
         status = ERROR_STATUS_FAIL;
         return;
     }
-    traverseLine(segment.startPoint_, segment.endPoint_, visitor);
+    traverseLine(start, end, visitor);
     status = STATUS_SUCCESS;
 }
 
@@ -81,17 +123,21 @@ void sampleSegmentPairs(const cv::Mat& image, const std::vector<cv::Point>& poin
     const std::vector<cv::Point>& a = d > 0 && nA > nB ? thinned : pointsA;
     const std::vector<cv::Point>& b = d > 0 && nB > nA ? thinned : pointsB;
 
-    LinePixelSampler sampler(image, converter);
+    const PixelConverterPtr grey = converter ? converter : PixelConverterPtr(new PixelConverter());
     const cv::Size size(image.cols, image.rows);
-    samples.reserve(m);
+    if (image.dims != 2 || image.depth() != CV_8U) {
+        status = ERROR_STATUS_FAIL;
+        return;
+    }
+    samples.resize(m);
     for (size_t i = 0; i < m; ++i) {
-        sampleSegment(size, a[i], b[i], sampler, status, false);
-        if (status != STATUS_SUCCESS) {
+        cv::Point start, end;
+        if (!lengthenedSegment(size, a[i], b[i], false, start, end)) {
             samples.clear();
             status = ERROR_STATUS_FAIL;
             return;
         }
-        samples.push_back(sampler.values_);
+        sampleWalk(image, *grey, start, end, samples[i]);
     }
     status = STATUS_SUCCESS;
 }

@@ -277,6 +277,40 @@ TEST(EdgeExtractor, PeaksAreStrictMaximaWithParabolaPositions) {
     EXPECT_TRUE(positions.empty());
 }
 
+// The candidates of a line are the peaks of its two responses, whatever way
+// the extractor computes them; rows of a blurred, noisy Code 128 symbol cut
+// to lengths that leave every remainder of a vector step.
+TEST(EdgeExtractor, CandidatesAreThePeaksOfBothResponses) {
+    const cv::Mat symbol = test::addNoise(test::blur(test::drawSymbol(20, "Edge 0123456789", {}, 2.5, 10), 0.9), 8, 7);
+    ASSERT_FALSE(symbol.empty());
+    const cv::Mat row = symbol.row(symbol.rows / 2);
+    for (const CoefficientSet& set : kSets) {
+        const EdgeExtractor extractor = extractorWith(*set.coefficients);
+        for (int length : {5, 12, 13, 40, 61, row.cols}) {
+            const std::vector<uint8_t> line(row.ptr<uint8_t>(0), row.ptr<uint8_t>(0) + std::min(length, row.cols));
+            for (const bool keepWeak : {false, true}) {
+                for (const uint8_t margin : {0, 3}) {
+                    std::vector<float> falling, rising, expectedFalling, expectedRising;
+                    std::vector<int> fs, rs, expectedFs, expectedRs, response;
+                    int status = -1;
+                    extractor.detectEdgeCandidates(line, falling, fs, rising, rs, status, margin, keepWeak);
+                    ASSERT_EQ(status, STATUS_SUCCESS);
+                    extractor.computeResponse(line, response, 0, status);
+                    extractor.findPeaks(response, expectedFalling, expectedFs, 0, keepWeak);
+                    extractor.computeResponse(line, response, 1, status);
+                    extractor.findPeaks(response, expectedRising, expectedRs, margin, keepWeak);
+                    const std::string where = std::string("set ") + set.name + " length " + std::to_string(length) +
+                                              (keepWeak ? " weak" : "") + " margin " + std::to_string(margin);
+                    EXPECT_EQ(falling, expectedFalling) << where;
+                    EXPECT_EQ(fs, expectedFs) << where;
+                    EXPECT_EQ(rising, expectedRising) << where;
+                    EXPECT_EQ(rs, expectedRs) << where;
+                }
+            }
+        }
+    }
+}
+
 struct MergeCase {
     const char* name;
     std::vector<float> F;

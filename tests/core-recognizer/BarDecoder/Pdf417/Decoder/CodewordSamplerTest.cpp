@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <set>
 #include <vector>
@@ -13,8 +15,10 @@
 #include "core-recognizer/BarDecoder/Pdf417/Decoder/Pdf417CodewordTable.h"
 #include "core-recognizer/BarDecoder/Pdf417/Decoder/SegmentSampling.h"
 #include "core-utils/CoreUtils/ErrorStatus.h"
+#include "core-utils/MVToolset/LinePixelSampler.h"
 #include "core-utils/MVToolset/LinePointCollector.h"
 #include "support/Pdf417Geometry.h"
+#include "support/Symbols.h"
 
 namespace scandor {
 namespace {
@@ -379,6 +383,141 @@ TEST(SegmentSamplingTest, ColourImagesGoThroughTheConverter) {
     ASSERT_EQ(status, STATUS_SUCCESS);
     ASSERT_EQ(samples.size(), 1u);
     for (uint8_t v : samples[0]) EXPECT_EQ(v, (255 * 77) >> 8);
+}
+
+// Segments at every slope (x- and y-major, both directions) over a drawn
+// symbol: the pairs give the values a walk of each lengthened segment visits.
+TEST(SegmentSamplingTest, PairsSampleWhatTheSegmentWalkVisits) {
+    const test::Pdf417Drawing d = test::drawPdf417("Segment walks", {"--cols=2"}, 3);
+    ASSERT_FALSE(d.image.empty());
+    const cv::Mat grey = test::addNoise(d.image, 10, 3);
+    std::vector<cv::Point> a, b;
+    for (int i = 0; i < 40; ++i) {
+        const int x = 15 + (i * 7) % (grey.cols - 30);
+        const int y = 15 + (i * 5) % (grey.rows - 30);
+        const int dx = (i * 13) % 41 - 20;
+        const int dy = (i * 29) % 37 - 18;
+        a.push_back({x, y});
+        b.push_back({std::clamp(x + dx, 10, grey.cols - 11), std::clamp(y + dy, 10, grey.rows - 11)});
+    }
+    struct Case {
+        const char* name;
+        cv::Mat image;
+        PixelConverterPtr converter;
+    };
+    const Case cases[] = {
+        {"grey", grey, PixelConverterPtr()},
+        {"bgr", test::toBgr(grey), PixelConverterPtr()},
+        {"bgra", test::toBgra(grey), PixelConverterPtr()},
+        {"bgr, own converter", test::toBgr(grey), PixelConverterPtr(new PixelConverter(14, 75, 38, 0, 1, false, nullptr))},
+        {"grey inside a larger image", cv::Mat(cv::Mat(grey.rows + 8, grey.cols + 8, CV_8UC1, cv::Scalar(0)),
+                                               cv::Rect(4, 4, grey.cols, grey.rows)),
+         PixelConverterPtr()},
+    };
+    for (const Case& c : cases) {
+        if (c.image.cols != grey.cols) grey.copyTo(c.image);
+        std::vector<std::vector<uint8_t>> samples;
+        int status = -1;
+        sampleSegmentPairs(c.image, a, b, c.converter, samples, status);
+        ASSERT_EQ(status, STATUS_SUCCESS) << c.name;
+        ASSERT_EQ(samples.size(), a.size()) << c.name;
+        LinePixelSampler walk(c.image, c.converter);
+        for (size_t i = 0; i < a.size(); ++i) {
+            sampleSegment(cv::Size(c.image.cols, c.image.rows), a[i], b[i], walk, status, false);
+            ASSERT_EQ(status, STATUS_SUCCESS);
+            EXPECT_EQ(samples[i], walk.values_) << c.name << " segment " << i;
+        }
+    }
+}
+
+// The edges as the plain rule finds them: merge, and while there are too
+// many, take out the weakest rising candidate (the first of equal ones) and
+// merge again; then the closing edge. Returns the candidates taken out.
+size_t referenceElementEdges(const EdgeExtractor& extractor, const std::vector<uint8_t>& samples, bool nineElements,
+                           std::vector<float>& edges, int& status) {
+    const uint8_t margin =
+        nineElements ? 0 : static_cast<uint8_t>(static_cast<int>(static_cast<float>(samples.size()) / 17.0f));
+    std::vector<float> falling, rising, merged;
+    std::vector<int> fs, rs, ms;
+    status = -1;
+    edges.clear();
+    extractor.detectEdgeCandidates(samples, falling, fs, rising, rs, status, margin, true);
+    if (status != STATUS_SUCCESS) return 0;
+    const size_t candidates = rs.size();
+    extractor.mergeEdges(falling, fs, rising, rs, merged, ms, false);
+    const size_t need = nineElements ? 10 : 8;
+    while (merged.size() > need && !rs.empty()) {
+        const size_t weakest = static_cast<size_t>(std::min_element(rs.begin(), rs.end()) - rs.begin());
+        rising.erase(rising.begin() + static_cast<std::ptrdiff_t>(weakest));
+        rs.erase(rs.begin() + static_cast<std::ptrdiff_t>(weakest));
+        extractor.mergeEdges(falling, fs, rising, rs, merged, ms, false);
+    }
+    edges = merged;
+    status = ERROR_STATUS_FAIL;
+    if (merged.size() != need) return candidates - rs.size();
+    if (nineElements) {
+        status = STATUS_SUCCESS;
+    } else if (!falling.empty() && falling.back() >= merged.back()) {
+        size_t best = falling.size() - 1;
+        for (size_t j = best; j-- > 0 && falling[j] > merged.back();) {
+            if (fs[j] > fs[best]) best = j;
+        }
+        edges.push_back(falling[best]);
+        status = STATUS_SUCCESS;
+    }
+    return candidates - rs.size();
+}
+
+// Degraded symbols give many weak candidates, so the rising ones are taken
+// out for several rounds: the sampler finds exactly the edges of the plain rule.
+TEST(CodewordSamplerTest, ElementEdgesFollowThePlainRuleOnDegradedSymbols) {
+    struct Case {
+        const char* name;
+        int moduleSize;
+        std::function<cv::Mat(const cv::Mat&)> degrade;
+    };
+    const Case cases[] = {
+        {"clean", 3, [](const cv::Mat& m) { return m; }},
+        {"blur", 3, [](const cv::Mat& m) { return test::blur(m, 1.3); }},
+        {"noise", 3, [](const cv::Mat& m) { return test::addNoise(m, 14, 11); }},
+        {"low contrast, noise", 3, [](const cv::Mat& m) { return test::addNoise(test::contrast(m, 90, 150), 8, 12); }},
+        {"jpeg", 3, [](const cv::Mat& m) { return test::jpeg(test::blur(m, 0.8), 30); }},
+        {"small modules, blur, noise", 2, [](const cv::Mat& m) { return test::addNoise(test::blur(m, 0.9), 10, 13); }},
+    };
+    size_t segments = 0, manyRounds = 0;
+    for (const Case& c : cases) {
+        const test::Pdf417Drawing d = test::drawPdf417("Degraded columns 0123456789", {"--cols=2"}, c.moduleSize);
+        ASSERT_FALSE(d.image.empty());
+        const cv::Mat image = c.degrade(d.image);
+        // The indicators and the data columns (the outer lines leave no room to lengthen a segment).
+        for (size_t column = 1; column + 2 < d.lines.size(); ++column) {
+            std::vector<std::vector<uint8_t>> samples;
+            int status = -1;
+            sampleSegmentPairs(image, d.lines[column], d.lines[column + 1], PixelConverterPtr(), samples, status);
+            ASSERT_EQ(status, STATUS_SUCCESS);
+            for (const bool second : {false, true}) {
+                CodewordSampler sampler;
+                sampler.setAttempt(second);
+                for (const std::vector<uint8_t>& segment : samples) {
+                    for (const bool nine : {false, true}) {
+                        std::vector<float> edges, expected;
+                        int found = -1, expectedStatus = -1;
+                        sampler.findElementEdges(segment, edges, found, nine);
+                        const size_t takenOut =
+                            referenceElementEdges(sampler.edgeExtractor_, segment, nine, expected, expectedStatus);
+                        ASSERT_EQ(found, expectedStatus) << c.name << " column " << column;
+                        if (found == STATUS_SUCCESS) {
+                            ASSERT_EQ(edges, expected) << c.name << " column " << column;
+                        }
+                        ++segments;
+                        manyRounds += takenOut >= 3;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(segments, 1000u);
+    EXPECT_GT(manyRounds, segments / 10);
 }
 
 // Every segment of every column of undamaged symbols reads its row's codeword.
