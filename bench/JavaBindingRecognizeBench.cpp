@@ -12,7 +12,11 @@
 // recognize alone, its result objects included) and read_ms (reading every
 // value by key in Java and closing the results). The delegate benchmark runs a
 // Camera1 frame through Java with a callback asking for everything
-// (detections, timing, images) and one asking for nothing.
+// (detections, timing, images) and one asking for nothing. Each image Java
+// gets is a fresh block of several MB, which glibc hands back to the kernel
+// when it is freed; on a virtual machine the page faults of the next one can
+// cost more than the images' own work (compare a run with
+// MALLOC_MMAP_THRESHOLD_=67108864 MALLOC_TRIM_THRESHOLD_=1073741824).
 //
 //   JavaBindingRecognizeBench [--benchmark_filter=...]
 
