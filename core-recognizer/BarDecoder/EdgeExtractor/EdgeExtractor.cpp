@@ -30,6 +30,9 @@ struct Scratch {
     std::vector<int> response;
     std::vector<float> falling, rising, merged;
     std::vector<int> fallingStrengths, risingStrengths, mergedStrengths;
+    // Peaks of one response before they are handed out.
+    std::vector<float> peakPositions;
+    std::vector<int> peakStrengths;
 };
 
 Scratch& scratch() {
@@ -280,10 +283,21 @@ void EdgeExtractor::peaksOf(const int* r, int size, std::vector<float>& position
                             uint8_t margin, bool keepWeak) const {
     positions.clear();
     strengths.clear();
-    positions.reserve(static_cast<size_t>(size / 3));
-    strengths.reserve(static_cast<size_t>(size / 3));
     const int h = centreOffset();
+    const int first = margin + 1;
     const int last = size - margin - 2;
+    if (last < first) return;
+    // Strict maxima are never neighbours: at most every other index is one.
+    // They are gathered in a buffer that only grows, then copied out once.
+    Scratch& work = scratch();
+    const size_t most = static_cast<size_t>((last - first) / 2 + 1);
+    if (work.peakPositions.size() < most) {
+        work.peakPositions.resize(most);
+        work.peakStrengths.resize(most);
+    }
+    float* outPositions = work.peakPositions.data();
+    int* outStrengths = work.peakStrengths.data();
+    size_t count = 0;
     auto consider = [&](int i) {
         const int v = r[i];
         const int a = v - r[i - 1];
@@ -291,10 +305,10 @@ void EdgeExtractor::peaksOf(const int* r, int size, std::vector<float>& position
         if (a <= 0 || b >= 0) return;
         if (!keepWeak && v <= kEdgeThreshold) return;
         const float delta = 0.5f * static_cast<float>(a + b) / static_cast<float>(a - b);
-        positions.push_back(static_cast<float>(i + h) + delta);
-        strengths.push_back(v);
+        outPositions[count] = static_cast<float>(i + h) + delta;
+        outStrengths[count++] = v;
     };
-    int i = margin + 1;
+    int i = first;
 #if defined(__SSE2__)
     // Four indices at a time: the strict local maxima (above the threshold)
     // as a bit mask, then only those in order.
@@ -313,6 +327,8 @@ void EdgeExtractor::peaksOf(const int* r, int size, std::vector<float>& position
     }
 #endif
     for (; i <= last; ++i) consider(i);
+    positions.assign(outPositions, outPositions + count);
+    strengths.assign(outStrengths, outStrengths + count);
 }
 
 void EdgeExtractor::candidatesOfSamples(const uint8_t* grey, int length, std::vector<float>& falling,

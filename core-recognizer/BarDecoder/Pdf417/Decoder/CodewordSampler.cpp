@@ -19,6 +19,20 @@ constexpr int32_t kSecondAttemptSet = 8;
 // corrections; rounding it to an int would not be defined.
 constexpr float kWidthLimit = 1000.0f;
 
+// roundf (halves away from zero) for |w| < kWidthLimit, without the library
+// call: eight per segment, thousands of segments a frame. w minus its integer
+// part is exact.
+int32_t roundedWidth(float w) {
+    int32_t m = static_cast<int32_t>(w);
+    const float fraction = w - static_cast<float>(m);
+    if (fraction >= 0.5f) {
+        ++m;
+    } else if (fraction <= -0.5f) {
+        --m;
+    }
+    return m;
+}
+
 int32_t clusterOf(const int32_t* m) {
     const int32_t k = (m[0] - m[2] + m[4] - m[6] + 9) % 9;
     return k < 0 ? k + 9 : k;
@@ -261,7 +275,7 @@ void CodewordSampler::readCodeword(const std::vector<float>& edges, CodewordReco
             record.markErased();
             return;
         }
-        m[j] = static_cast<int32_t>(std::roundf(w[j]));
+        m[j] = roundedWidth(w[j]);
         e[j] = std::fabs(static_cast<float>(m[j]) - w[j]);
         sum += m[j];
     }
