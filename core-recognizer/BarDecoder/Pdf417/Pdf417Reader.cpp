@@ -81,6 +81,52 @@ bool trimLastEnd(std::vector<cv::Point>& line, const std::vector<cv::Point>& pre
     return true;
 }
 
+// Whether light gaps cross the guard pattern's wide bar between the symbol's
+// rows (a print with a light line between its rows). The bar starts at
+// `from` (8 modules wide of the start pattern's 17 towards `to`, 7 of the
+// stop pattern's 18); two modules into it the print is dark from the top row
+// to the bottom one, unless gaps cross it. The walk runs as far as the
+// longest line on either side, since the traces may stop at the first gap.
+bool rowGapsAcross(const cv::Mat& working, const ColumnLines& lines, const std::vector<cv::Point>& from,
+                   const std::vector<cv::Point>& to, float patternModules) {
+    if (from.size() < 2 || to.empty() || working.empty() || working.type() != CV_8UC1) return false;
+    const float f = 2.0f / patternModules;
+    const cv::Point2f a0(from.front()), a1(from.back());
+    const cv::Point2f p0 = a0 + (cv::Point2f(to.front()) - a0) * f;
+    const cv::Point2f p1 = a1 + (cv::Point2f(to.back()) - a1) * f;
+    const float length = std::hypot(p1.x - p0.x, p1.y - p0.y);
+    if (!(length >= 2.0f)) return false;
+    float longest = 0.0f;
+    for (const std::vector<cv::Point>& line : lines) {
+        if (!line.empty()) longest = std::max(longest, distance(line.front(), line.back()));
+    }
+    const cv::Point2f u = (p1 - p0) / length;
+    const float reach = std::max(0.0f, longest - length);
+    const cv::Point start(p0 - u * reach), end(p1 + u * reach);
+
+    std::vector<uint8_t> values;
+    cv::LineIterator it(working, start, end, 8);
+    values.reserve(static_cast<size_t>(it.count));
+    for (int i = 0; i < it.count; ++i, ++it) values.push_back(**it);
+    if (values.size() < 8) return false;
+    const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
+    if (*hi - *lo < 48) return false;
+    const int middle = (*lo + *hi) / 2;
+    // Light runs with dark on both sides.
+    int gaps = 0;
+    bool darkSeen = false, inLight = false;
+    for (const uint8_t v : values) {
+        if (v > middle) {
+            inLight = darkSeen;
+        } else {
+            if (inLight) ++gaps;
+            inLight = false;
+            darkSeen = true;
+        }
+    }
+    return gaps >= 3;
+}
+
 } // namespace
 
 Pdf417Reader::Pdf417Reader(uint8_t minimumImageSide, const PixelConverterPtr& converter)
@@ -143,8 +189,26 @@ void Pdf417Reader::recognize(const cv::Mat& image, BarcodeResult& result, int& s
         if (nullQuietZoneAllowed_ && status != STATUS_SUCCESS) {
             decodeSecondPass(working, lines, detection, scaleBack, debugImage, result, status, callback, stillImage);
         }
+        if (status != STATUS_SUCCESS && lines.size() >= 2 &&
+            rowGapsAcross(working, lines, fromStart ? lines[0] : lines[1], fromStart ? lines[1] : lines[0],
+                          fromStart ? 17.0f : 18.0f)) {
+            decodeWithRowGapsClosed(image, lines, result, status, stillImage);
+        }
     }
     callback.onBarcodeDecoded(result);
+}
+
+void Pdf417Reader::decodeWithRowGapsClosed(const cv::Mat& image, const ColumnLines& lines, BarcodeResult& result,
+                                           int& status, bool stillImage) {
+    cv::Mat closed = image;
+    if (!Pdf417Detector::closeRowGaps(closed, lines)) return;
+    cv::Mat working;
+    ColumnLines again;
+    float scaleBack = 1.0f;
+    int detectStatus = STATUS_SUCCESS;
+    const int detection = detector_.detect(closed, decoderState_, working, again, scaleBack, detectStatus, nullptr);
+    if (detection == Pdf417Detector::NOT_FOUND || again.empty()) return;
+    decoderState_.decode(working, again, detection == Pdf417Detector::FROM_STOP, result, status, false, stillImage);
 }
 
 void Pdf417Reader::decodeSecondPass(const cv::Mat& working, ColumnLines& lines, int detection, float scaleBack,

@@ -46,6 +46,13 @@ public:
                           cv::Mat* debugImage, BarcodeResult& result, int& status, DecoderCallback& callback,
                           bool stillImage);
 
+    // After a failed decoding of a symbol with light gaps between its rows:
+    // the search and the decoding once more in the image with the gaps
+    // closed along the bars (lines give their direction). The location
+    // reported stays the first detection's.
+    void decodeWithRowGapsClosed(const cv::Mat& image, const ColumnLines& lines, BarcodeResult& result, int& status,
+                                 bool stillImage);
+
     // Trims the two lines around one guard pattern (lineA the one the reading
     // direction meets first) to the rows in which the pattern shows.
     void refineCorner(const cv::Mat& image, std::vector<cv::Point>& lineA, std::vector<cv::Point>& lineB,

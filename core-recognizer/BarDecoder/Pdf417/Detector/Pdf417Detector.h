@@ -63,6 +63,13 @@ public:
     // the unit square.
     void setScanRegion(const float region[4]);
 
+    // Light gaps between the symbol's rows (a printer leaving a line between
+    // them) stop every edge trace at the first gap: after a failed column
+    // search, the working image with the dark spread over 3 pixels along the
+    // anchor's traced edge, when that runs near an image axis. False when
+    // nothing was traced to go by (or the bars lie far from both axes).
+    static bool closeRowGaps(cv::Mat& working, const ColumnLines& lines);
+
     uint8_t minImageSide_;
     cv::Mat* debugImage_ = nullptr; // only during detect; not owned
     EdgeExtractor edgeExtractor_;
@@ -101,12 +108,6 @@ private:
     bool acceptBoundary(const PatternHits& hits, Pdf417DecoderState& state, ColumnSearch& search, ColumnLines& lines,
                         TracedBoundary& best, uint8_t tracePolarity, int& status);
 
-    // Light gaps between the symbol's rows (a printer leaving a line between
-    // them) stop every edge trace at the first gap: after a failed column
-    // search, the working image with the dark spread over 3 pixels along the
-    // anchor's traced edge, when that runs near an image axis. False when
-    // nothing was traced to go by (or the bars lie far from both axes).
-    static bool closeRowGaps(cv::Mat& working, const ColumnLines& lines);
 
     // A light margin around the working image when a pattern lies near its
     // border; the patterns move with the image. Returns the margin's width.

@@ -537,8 +537,9 @@ TEST(Pdf417ReaderTest, RowsPlacedByTheIndicatorsRowNumbers) {
 
 // A print with light lines between the symbol's rows (some printers leave
 // one): every edge trace stopped at the first gap, and no column followed
-// the guard pattern. Gaps of 1 and 2 pixels, upright, sideways and tilted a
-// little (at 8 degrees they still stop the traces).
+// the guard pattern, or the lines found were too short for the symbol's
+// rows. Gaps of 1 and 2 pixels, upright, sideways and tilted. (Gaps of 2
+// pixels at a tilt still hide the guard patterns from the scan lines.)
 TEST(Pdf417ReaderTest, LightGapsBetweenRowsRead) {
     const std::string payload = "Gaps between the rows 0123456789";
     const Pdf417Drawing d = test::drawPdf417(payload, {"--cols=3", "--secure=4"}, 2, 4);
@@ -563,6 +564,10 @@ TEST(Pdf417ReaderTest, LightGapsBetweenRowsRead) {
         {"2 pixel gaps, sideways", sideways},
         {"2 pixel gaps, tilted by 4 degrees", test::placeOnCanvas(two, cv::Size(one.cols + 60, one.rows + 60), 4)},
         {"1 pixel gaps, tilted by 3 degrees", test::placeOnCanvas(one, cv::Size(one.cols + 60, one.rows + 60), 3)},
+        // Tilted further, the traces cross some gaps and stop at others: a
+        // symbol is found, with lines too short for its rows.
+        {"1 pixel gaps, tilted by 8 degrees", test::placeOnCanvas(one, cv::Size(one.cols + 60, one.rows + 60), 8)},
+        {"1 pixel gaps, tilted by -12 degrees", test::placeOnCanvas(one, cv::Size(one.cols + 60, one.rows + 60), -12)},
     };
     for (const Case& c : cases) {
         Pdf417Reader reader(30);
