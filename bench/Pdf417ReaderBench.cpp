@@ -236,18 +236,45 @@ void printReadCounts() {
     for (const std::string& line : missed) std::printf("    %s\n", line.c_str());
 }
 
+// Two readers timed on each frame in turn, each frame's time the median of
+// its rounds: on a shared machine both meet the same load, so their ratio
+// holds even when the load changes during the run.
+template <class ReadA, class ReadB>
+void timePaired(const std::vector<Frame>& frames, ReadA readA, ReadB readB, int rounds, Timing& a, Timing& b) {
+    std::vector<std::vector<double>> timesA(frames.size()), timesB(frames.size());
+    for (int r = 0; r < rounds; ++r) {
+        for (size_t i = 0; i < frames.size(); ++i) {
+            auto begin = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(readA(frames[i]));
+            auto end = std::chrono::steady_clock::now();
+            timesA[i].push_back(std::chrono::duration<double, std::milli>(end - begin).count());
+            begin = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(readB(frames[i]));
+            end = std::chrono::steady_clock::now();
+            timesB[i].push_back(std::chrono::duration<double, std::milli>(end - begin).count());
+        }
+    }
+    std::vector<double> msA, msB;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        msA.push_back(percentiles(timesA[i]).median);
+        msB.push_back(percentiles(timesB[i]).median);
+    }
+    a = percentiles(msA);
+    b = percentiles(msB);
+}
+
 // Time per frame for one set of frames: ours inline and on pools of 2 and 4
 // threads, zxing-cpp, and our inline median over zxing-cpp's.
 void printTimeRow(const char* label, const std::vector<Frame>& frames, Ours& ours, Peer& peer) {
     if (frames.empty()) return;
     Timing t[4];
-    t[0] = timeFramesRounds(frames, [&](const Frame& f) { return ours.read(f); }, 3);
+    timePaired(frames, [&](const Frame& f) { return ours.read(f); }, [&](const Frame& f) { return peer.read(f); }, 5,
+               t[0], t[3]);
     for (int k = 1; k <= 2; ++k) {
         ThreadPool::acquire(k == 1 ? 2 : 4);
         t[k] = timeFramesRounds(frames, [&](const Frame& f) { return ours.read(f); }, 3);
         ThreadPool::release();
     }
-    t[3] = timeFramesRounds(frames, [&](const Frame& f) { return peer.read(f); }, 3);
     char cells[4][32];
     for (int k = 0; k < 4; ++k) std::snprintf(cells[k], sizeof cells[k], "%.2f / %.2f", t[k].median, t[k].p95);
     const double ratio = t[3].median > 0 ? t[0].median / t[3].median : 0.0;
@@ -258,8 +285,8 @@ void printTimeRow(const char* label, const std::vector<Frame>& frames, Ours& our
 void printTimes() {
     Ours ours(false);
     Peer peer;
-    std::printf("\nTime per 1280x720 frame, ms (median / p95 over the frames; each frame the median of 3 runs);\n"
-                "ratio = ours inline / zxing, medians\n");
+    std::printf("\nTime per 1280x720 frame, ms (median / p95 over the frames; each frame the median of its runs:\n"
+                "ours inline and zxing 5, in turn frame by frame; pools 3); ratio = ours inline / zxing, medians\n");
     std::printf("%-22s %4s | %15s %15s %15s | %15s | %5s\n", "frames", "n", "ours inline", "ours pool 2",
                 "ours pool 4", "zxing", "ratio");
     const std::vector<Frame>& corpus = corpusFrames();

@@ -105,11 +105,11 @@ void filterBothFive(const uint8_t* g, int size, int bias, const int* w, int* out
     const __m128i backward[3] = {pairOf(w[4], w[3]), pairOf(w[2], w[1]), pairOf(w[0], 0)};
     const __m128i zero = _mm_setzero_si128();
     const __m128i biasVector = _mm_set1_epi32(bias);
-    // Each window of eight reads samples j .. j + 11, all inside the line.
-    for (; j + 8 <= size; j += 8) {
+    // Eight windows from j read samples j .. j + 11, all inside the line.
+    auto eight = [&](int from) {
         __m128i a[5];
         for (int k = 0; k < 5; ++k) {
-            a[k] = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(g + j + k)), zero);
+            a[k] = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(g + from + k)), zero);
         }
         const __m128i pairs[2][3] = {
             {_mm_unpacklo_epi16(a[0], a[1]), _mm_unpacklo_epi16(a[2], a[3]), _mm_unpacklo_epi16(a[4], zero)},
@@ -122,9 +122,16 @@ void filterBothFive(const uint8_t* g, int size, int bias, const int* w, int* out
             __m128i r = _mm_add_epi32(biasVector, _mm_madd_epi16(p[0], backward[0]));
             r = _mm_add_epi32(r, _mm_madd_epi16(p[1], backward[1]));
             r = _mm_add_epi32(r, _mm_madd_epi16(p[2], backward[2]));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out0 + j + 4 * half), f);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out1 + j + 4 * half), r);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out0 + from + 4 * half), f);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out1 + from + 4 * half), r);
         }
+    };
+    for (; j + 8 <= size; j += 8) eight(j);
+    // The last values from eight windows that overlap ones done: the same
+    // values again, and no sample beyond the line.
+    if (j < size && size >= 8) {
+        eight(size - 8);
+        j = size;
     }
 #endif
     for (; j < size; ++j) {
