@@ -400,6 +400,69 @@ void EdgeExtractor::detectEdgeCandidates(const std::vector<uint8_t>& line, std::
                         risingStrengths, risingMargin, keepWeak);
 }
 
+size_t EdgeExtractor::mergeInto(const float* F, const int* SF, size_t nF, const float* R, const int* SR, size_t nR,
+                                float* out, int* strengths, size_t enough) {
+    if (nF == 0 || nR == 0) return 0;
+    // Rising candidates at or before the first falling one are passed over.
+    size_t c = 0;
+    while (c < nR && R[c] <= F[0]) ++c;
+    if (c == nR) return 0;
+    size_t n = 0;
+    out[n] = F[0];
+    strengths[n++] = SF[0];
+    size_t a = 1;
+    bool expectRising = true;
+    while (a != nF && c < nR) {
+        if (expectRising) {
+            if (F[a] - R[c] >= kMergeMargin) {
+                out[n] = R[c];
+                strengths[n++] = SR[c];
+                ++c;
+                expectRising = false;
+                if (n >= enough) return n;
+            } else {
+                if (SF[a] > strengths[n - 1]) {
+                    out[n - 1] = F[a];
+                    strengths[n - 1] = SF[a];
+                }
+                if (F[a] - R[c] >= 0.0f) ++c;
+                ++a;
+            }
+        } else {
+            if (R[c] - F[a] >= kMergeMargin) {
+                out[n] = F[a];
+                strengths[n++] = SF[a];
+                ++a;
+                expectRising = true;
+                if (n >= enough) return n;
+            } else {
+                if (SR[c] > strengths[n - 1]) {
+                    out[n - 1] = R[c];
+                    strengths[n - 1] = SR[c];
+                }
+                if (R[c] - F[a] >= 0.0f) ++a;
+                ++c;
+            }
+        }
+    }
+    // Rising candidates ran out first: the remaining falling ones are dropped.
+    if (a != nF || c == nR) return n;
+    if (expectRising) {
+        if (!(R[c] - out[n - 1] >= kMergeMargin)) return n - 1;
+        out[n] = R[c];
+        strengths[n++] = SR[c];
+        ++c;
+    }
+    // The list ends with a rising edge: a further rising candidate may only take its place.
+    for (; c < nR; ++c) {
+        if (SR[c] > strengths[n - 1]) {
+            out[n - 1] = R[c];
+            strengths[n - 1] = SR[c];
+        }
+    }
+    return n;
+}
+
 void EdgeExtractor::mergeEdges(const std::vector<float>& F, const std::vector<int>& SF, const std::vector<float>& R,
                                const std::vector<int>& SR, std::vector<float>& edges, std::vector<int>& strengths,
                                bool allowLeadingRising) const {
@@ -410,75 +473,26 @@ void EdgeExtractor::mergeEdges(const std::vector<float>& F, const std::vector<in
     const size_t nR = std::min(R.size(), SR.size());
     if (nF == 0 || nR == 0) return;
 
-    auto add = [&](float position, int strength) {
-        edges.push_back(position);
-        strengths.push_back(strength);
-    };
-    auto replaceLast = [&](float position, int strength) {
-        edges.back() = position;
-        strengths.back() = strength;
-    };
-
-    // Rising candidates at or before the first falling one.
+    // The strongest rising candidate before the first falling one, when allowed.
     size_t c = 0;
     while (c < nR && R[c] <= F[0]) ++c;
+    size_t leading = 0;
     if (allowLeadingRising && R[0] < F[0]) {
         size_t best = 0;
         for (size_t j = 1; j < c; ++j) {
             if (SR[j] > SR[best]) best = j;
         }
-        add(R[best], SR[best]);
+        edges.push_back(R[best]);
+        strengths.push_back(SR[best]);
+        leading = 1;
     }
     if (c == nR) return;
-
-    add(F[0], SF[0]);
-    size_t a = 1;
-    bool expectRising = true;
-    bool fallingExhausted = a == nF;
-    while (!fallingExhausted && c < nR) {
-        if (expectRising) {
-            if (F[a] - R[c] >= kMergeMargin) {
-                add(R[c], SR[c]);
-                ++c;
-                expectRising = false;
-            } else {
-                if (SF[a] > strengths.back()) replaceLast(F[a], SF[a]);
-                if (F[a] - R[c] >= 0.0f) ++c;
-                ++a;
-            }
-        } else {
-            if (R[c] - F[a] >= kMergeMargin) {
-                add(F[a], SF[a]);
-                ++a;
-                expectRising = true;
-            } else {
-                if (SR[c] > strengths.back()) replaceLast(R[c], SR[c]);
-                if (R[c] - F[a] >= 0.0f) ++a;
-                ++c;
-            }
-        }
-        fallingExhausted = a == nF;
-    }
-    // Rising candidates ran out first: the remaining falling ones are dropped.
-    if (!fallingExhausted || c == nR) return;
-
-    if (!expectRising) {
-        // The list already ends with a rising edge: a further rising candidate
-        // may only take its place, never follow it.
-        for (; c < nR; ++c) {
-            if (SR[c] > strengths.back()) replaceLast(R[c], SR[c]);
-        }
-        return;
-    }
-    if (R[c] - edges.back() >= kMergeMargin) {
-        add(R[c], SR[c]);
-        for (++c; c < nR; ++c) {
-            if (SR[c] > strengths.back()) replaceLast(R[c], SR[c]);
-        }
-    } else {
-        edges.pop_back();
-        strengths.pop_back();
-    }
+    edges.resize(leading + nF + nR);
+    strengths.resize(leading + nF + nR);
+    const size_t n = mergeInto(F.data(), SF.data(), nF, R.data(), SR.data(), nR, edges.data() + leading,
+                               strengths.data() + leading);
+    edges.resize(leading + n);
+    strengths.resize(leading + n);
 }
 
 void EdgeExtractor::edgesOfSamples(const uint8_t* grey, int length, std::vector<float>& edges, int& status,

@@ -4,6 +4,7 @@
 // polarity, local maxima above a fixed threshold and a parabola through each
 // maximum for the fractional position.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -59,6 +60,15 @@ public:
                               std::vector<int>& fallingStrengths, std::vector<float>& rising,
                               std::vector<int>& risingStrengths, int& status, uint8_t risingMargin,
                               bool keepWeak) const;
+
+    // The merge of mergeEdges without a leading rising edge, over arrays, for
+    // callers that merge again and again: writes up to nF + nR edges and
+    // returns their number. It may stop once `enough` edges are written
+    // (the count never drops by more than one at the end), so such a result
+    // only says there are at least enough - 1.
+    static size_t mergeInto(const float* falling, const int* fallingStrengths, size_t nF, const float* rising,
+                            const int* risingStrengths, size_t nR, float* edges, int* strengths,
+                            size_t enough = SIZE_MAX);
 
     // One alternating edge list that begins with a falling edge (or, with
     // allowLeadingRising, possibly one rising edge before it).

@@ -54,78 +54,6 @@ struct Move {
 };
 constexpr Move kMoves[] = {{0, 1}, {2, 1}, {2, 3}, {4, 3}, {4, 5}, {6, 5}, {6, 7}};
 
-// Two candidates of one polarity closer than this are one edge (the
-// extractor's merge).
-constexpr float kMergeMargin = 0.2f;
-
-// EdgeExtractor::mergeEdges without a leading rising edge, over plain
-// arrays: findElementEdges merges again after every candidate it takes out,
-// thousands of times a frame. Returns the number of edges written to out
-// (room for nF + nR), or stops early with at least `enough` written: the
-// count never drops by more than one at the end, so the caller then knows
-// there are too many.
-size_t mergeCandidates(const float* F, const int32_t* SF, size_t nF, const float* R, const int32_t* SR, size_t nR,
-                       float* out, int32_t* strengths, size_t enough) {
-    if (nF == 0 || nR == 0) return 0;
-    size_t c = 0;
-    while (c < nR && R[c] <= F[0]) ++c;
-    if (c == nR) return 0;
-    size_t n = 0;
-    out[n] = F[0];
-    strengths[n++] = SF[0];
-    size_t a = 1;
-    bool expectRising = true;
-    while (a != nF && c < nR) {
-        if (expectRising) {
-            if (F[a] - R[c] >= kMergeMargin) {
-                out[n] = R[c];
-                strengths[n++] = SR[c];
-                ++c;
-                expectRising = false;
-                if (n >= enough) return n;
-            } else {
-                if (SF[a] > strengths[n - 1]) {
-                    out[n - 1] = F[a];
-                    strengths[n - 1] = SF[a];
-                }
-                if (F[a] - R[c] >= 0.0f) ++c;
-                ++a;
-            }
-        } else {
-            if (R[c] - F[a] >= kMergeMargin) {
-                out[n] = F[a];
-                strengths[n++] = SF[a];
-                ++a;
-                expectRising = true;
-                if (n >= enough) return n;
-            } else {
-                if (SR[c] > strengths[n - 1]) {
-                    out[n - 1] = R[c];
-                    strengths[n - 1] = SR[c];
-                }
-                if (R[c] - F[a] >= 0.0f) ++a;
-                ++c;
-            }
-        }
-    }
-    // Rising candidates ran out first: the remaining falling ones are dropped.
-    if (a != nF || c == nR) return n;
-    if (expectRising) {
-        if (!(R[c] - out[n - 1] >= kMergeMargin)) return n - 1;
-        out[n] = R[c];
-        strengths[n++] = SR[c];
-        ++c;
-    }
-    // The list ends with a rising edge: a further rising candidate may only take its place.
-    for (; c < nR; ++c) {
-        if (SR[c] > strengths[n - 1]) {
-            out[n - 1] = R[c];
-            strengths[n - 1] = SR[c];
-        }
-    }
-    return n;
-}
-
 } // namespace
 
 CodewordSampler::CodewordSampler() {
@@ -199,8 +127,9 @@ void CodewordSampler::findElementEdges(const std::vector<uint8_t>& samples, std:
     mergeStrengths_.resize(nF + nR);
     // need + 2 edges are too many whatever follows.
     const size_t enough = need + 2;
-    size_t n = mergeCandidates(fallingPositions_.data(), fallingStrengths_.data(), nF, risingPositions_.data(),
-                               risingStrengths_.data(), nR, mergeWork_.data(), mergeStrengths_.data(), enough);
+    size_t n = EdgeExtractor::mergeInto(fallingPositions_.data(), fallingStrengths_.data(), nF,
+                                        risingPositions_.data(), risingStrengths_.data(), nR, mergeWork_.data(),
+                                        mergeStrengths_.data(), enough);
     while (n > need && nR > 0) {
         size_t weakest = 0;
         for (size_t j = 1; j < nR; ++j) {
@@ -209,8 +138,8 @@ void CodewordSampler::findElementEdges(const std::vector<uint8_t>& samples, std:
         risingPositions_.erase(risingPositions_.begin() + static_cast<std::ptrdiff_t>(weakest));
         risingStrengths_.erase(risingStrengths_.begin() + static_cast<std::ptrdiff_t>(weakest));
         --nR;
-        n = mergeCandidates(fallingPositions_.data(), fallingStrengths_.data(), nF, risingPositions_.data(),
-                            risingStrengths_.data(), nR, mergeWork_.data(), mergeStrengths_.data(), enough);
+        n = EdgeExtractor::mergeInto(fallingPositions_.data(), fallingStrengths_.data(), nF, risingPositions_.data(),
+                                     risingStrengths_.data(), nR, mergeWork_.data(), mergeStrengths_.data(), enough);
     }
     edges_.assign(mergeWork_.begin(), mergeWork_.begin() + static_cast<std::ptrdiff_t>(n));
     edgeStrengths_.assign(mergeStrengths_.begin(), mergeStrengths_.begin() + static_cast<std::ptrdiff_t>(n));
