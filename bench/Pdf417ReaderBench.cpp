@@ -513,7 +513,8 @@ int main(int argc, char** argv) {
         for (int r = 0; r < profileRounds; ++r) {
             const auto begin = std::chrono::steady_clock::now();
             for (const Frame& f : frames) reads += ours.read(f);
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
             if (r == 0 || ms < fastest) fastest = ms;
         }
         std::printf("%d reads of %zu frames; fastest round %.3f ms per frame\n", reads,

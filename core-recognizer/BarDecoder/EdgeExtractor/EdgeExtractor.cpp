@@ -544,6 +544,59 @@ void EdgeExtractor::extractEdges(const std::vector<uint8_t>& line, std::vector<f
     edgesOfSamples(line.data(), static_cast<int>(line.size()), edges, status, allowLeadingRising);
 }
 
+bool EdgeExtractor::strongestInWindow(const uint8_t* first, size_t step, int channels, int windowLength,
+                                      uint8_t radius, uint8_t polarity, int8_t& offset, int& status) const {
+    // Only the window is read (and converted), never the whole line. It is
+    // filtered in place: this runs once per pixel step of an edge trace.
+    constexpr int kMaxWindow = 1024;
+    uint8_t grey[kMaxWindow];
+    const uint8_t* pixel = first;
+    if (channels == 1) {
+        for (int i = 0; i < windowLength; ++i, pixel += step) grey[i] = *pixel;
+    } else {
+        const PixelConverter& converter = *converter_;
+        for (int i = 0; i < windowLength; ++i, pixel += step) {
+            grey[i] = channels == 3 ? converter.convertBgr(pixel) : converter.convertBgra(pixel);
+        }
+    }
+    const int n = static_cast<int>(coefficients_.size());
+    const int taps = n - 1;
+    int weights[16];
+    for (int k = 0; k < taps; ++k) weights[k] = polarity == 0 ? coefficients_[1 + k] : coefficients_[n - 1 - k];
+    const int bias = coefficients_[0];
+    const int size = windowLength - n + 2;
+    int best = 0;
+    int bestValue = 0;
+    auto consider = [&](int j, int value) {
+        if (j == 0 || value > bestValue) {
+            best = j;
+            bestValue = value;
+        }
+    };
+    if (taps == 5) {
+        for (int j = 0; j < size; ++j) {
+            const uint8_t* g = grey + j;
+            consider(j, bias + weights[0] * g[0] + weights[1] * g[1] + weights[2] * g[2] + weights[3] * g[3] +
+                            weights[4] * g[4]);
+        }
+    } else {
+        for (int j = 0; j < size; ++j) {
+            int value = bias;
+            for (int k = 0; k < taps; ++k) value += weights[k] * grey[j + k];
+            consider(j, value);
+        }
+    }
+    status = STATUS_SUCCESS;
+    offset = static_cast<int8_t>(best - radius);
+    return bestValue > kEdgeThreshold;
+}
+
+bool EdgeExtractor::windowFits(int windowLength, int depth, int channels) const {
+    const int n = static_cast<int>(coefficients_.size());
+    return n >= 2 && n <= 17 && windowLength >= n - 1 && windowLength <= 1024 && depth == CV_8U &&
+           (channels == 1 || channels == 3 || channels == 4);
+}
+
 bool EdgeExtractor::findStrongestEdge(const cv::Mat& line, int position, uint8_t radius, uint8_t polarity,
                                       int8_t& offset, int& status) const {
     checkParameters(parameterSet_);
@@ -564,47 +617,14 @@ bool EdgeExtractor::findStrongestEdge(const cv::Mat& line, int position, uint8_t
         status = ERROR_STATUS_POINT_OUT_OF_IMAGE;
         return false;
     }
-    // Only the window is read (and converted), never the whole line. It is
-    // filtered in place: this runs once per pixel step of an edge trace.
-    const int n = static_cast<int>(coefficients_.size());
     const int windowLength = static_cast<int>(end - begin + 1);
     const int channels = line.channels();
-    constexpr int kMaxWindow = 1024;
-    if (n >= 2 && n <= 17 && windowLength >= n - 1 && windowLength <= kMaxWindow && line.depth() == CV_8U &&
-        (channels == 1 || channels == 3 || channels == 4)) {
-        uint8_t grey[kMaxWindow];
+    if (windowFits(windowLength, line.depth(), channels)) {
         const bool row = line.rows == 1;
-        if (channels == 1) {
-            const uint8_t* pixel = row ? line.ptr<uint8_t>(0) + begin : line.ptr<uint8_t>(static_cast<int>(begin));
-            const size_t step = row ? 1 : line.step[0];
-            for (int i = 0; i < windowLength; ++i, pixel += step) grey[i] = *pixel;
-        } else {
-            const PixelConverter& converter = *converter_;
-            for (int i = 0; i < windowLength; ++i) {
-                const int at = static_cast<int>(begin) + i;
-                const uint8_t* pixel =
-                    row ? line.ptr<uint8_t>(0) + static_cast<size_t>(at) * channels : line.ptr<uint8_t>(at);
-                grey[i] = channels == 3 ? converter.convertBgr(pixel) : converter.convertBgra(pixel);
-            }
-        }
-        const int taps = n - 1;
-        int weights[16];
-        for (int k = 0; k < taps; ++k) weights[k] = polarity == 0 ? coefficients_[1 + k] : coefficients_[n - 1 - k];
-        const int bias = coefficients_[0];
-        const int size = windowLength - n + 2;
-        int best = 0;
-        int bestValue = 0;
-        for (int j = 0; j < size; ++j) {
-            int value = bias;
-            for (int k = 0; k < taps; ++k) value += weights[k] * grey[j + k];
-            if (j == 0 || value > bestValue) {
-                best = j;
-                bestValue = value;
-            }
-        }
-        status = STATUS_SUCCESS;
-        offset = static_cast<int8_t>(best - radius);
-        return bestValue > kEdgeThreshold;
+        const uint8_t* first = row ? line.ptr<uint8_t>(0) + static_cast<size_t>(begin) * channels
+                                   : line.ptr<uint8_t>(static_cast<int>(begin));
+        const size_t step = row ? static_cast<size_t>(channels) : line.step[0];
+        return strongestInWindow(first, step, channels, windowLength, radius, polarity, offset, status);
     }
 
     const cv::Range window(static_cast<int>(begin), static_cast<int>(end + 1));
@@ -623,6 +643,30 @@ bool EdgeExtractor::findStrongestEdge(const cv::Mat& line, int position, uint8_t
     }
     offset = static_cast<int8_t>(static_cast<int>(best) - radius);
     return response[best] > kEdgeThreshold;
+}
+
+bool EdgeExtractor::findStrongestEdgeInImage(const cv::Mat& image, bool alongRow, int index, int position,
+                                             uint8_t radius, uint8_t polarity, int8_t& offset, int& status) const {
+    checkParameters(parameterSet_);
+    const bool plain = image.dims == 2 && index >= 0 && index < (alongRow ? image.rows : image.cols);
+    if (plain) {
+        const int64_t length = alongRow ? image.cols : image.rows;
+        const int64_t h = centreOffset();
+        const int64_t begin = static_cast<int64_t>(position) - radius - h;
+        const int64_t end = static_cast<int64_t>(position) + radius + h;
+        const int channels = image.channels();
+        const int windowLength = static_cast<int>(std::min<int64_t>(end - begin + 1, std::numeric_limits<int>::max()));
+        if (begin >= 0 && end < length && windowFits(windowLength, image.depth(), channels)) {
+            const uint8_t* first =
+                alongRow ? image.ptr<uint8_t>(index) + static_cast<size_t>(begin) * channels
+                         : image.ptr<uint8_t>(static_cast<int>(begin)) + static_cast<size_t>(index) * channels;
+            const size_t step = alongRow ? static_cast<size_t>(channels) : image.step[0];
+            return strongestInWindow(first, step, channels, windowLength, radius, polarity, offset, status);
+        }
+    }
+    // Everything else as the line itself gives it (statuses, other depths).
+    return findStrongestEdge(alongRow ? image.row(index) : image.col(index), position, radius, polarity, offset,
+                             status);
 }
 
 void selectEdgeParameters(EdgeExtractor& extractor, int kind, float moduleSize) {

@@ -87,8 +87,17 @@ public:
     // when that response is above the threshold.
     bool findStrongestEdge(const cv::Mat& line, int position, uint8_t radius, uint8_t polarity, int8_t& offset,
                            int& status) const;
+    // The same on row `index` of image (alongRow) or on its column `index`,
+    // without a line header per call: edge traces take one step per pixel.
+    bool findStrongestEdgeInImage(const cv::Mat& image, bool alongRow, int index, int position, uint8_t radius,
+                                  uint8_t polarity, int8_t& offset, int& status) const;
 
 private:
+    // The window search of findStrongestEdge over windowLength pixels from
+    // `first`, `step` bytes apart.
+    bool strongestInWindow(const uint8_t* first, size_t step, int channels, int windowLength, uint8_t radius,
+                           uint8_t polarity, int8_t& offset, int& status) const;
+    bool windowFits(int windowLength, int depth, int channels) const;
     void responseOfSamples(const uint8_t* grey, int length, std::vector<int>& response, int polarity) const;
     // The length - n + 2 response values of a line into out.
     void filterInto(const uint8_t* grey, int length, int* out, int polarity) const;

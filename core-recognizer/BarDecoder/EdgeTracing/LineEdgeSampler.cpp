@@ -59,7 +59,8 @@ void LineEdgeSampler::traceAcrossColumns(const cv::Mat& image, const cv::Point& 
     // Column 0 is never searched; columns that are not in the image are not either.
     while (back.x > 1 && back.x - 1 < cols) {
         const int c = back.x - 1;
-        if (!edgeExtractor_.findStrongestEdge(image.col(c), back.y, params.searchRadius, polarity, offset, status)) {
+        if (!edgeExtractor_.findStrongestEdgeInImage(image, false, c, back.y, params.searchRadius, polarity, offset,
+                                                     status)) {
             break;
         }
         const cv::Point next(c, back.y + offset);
@@ -72,7 +73,8 @@ void LineEdgeSampler::traceAcrossColumns(const cv::Mat& image, const cv::Point& 
     cv::Point front = start;
     while (front.x < cols - 1 && front.x + 1 >= 0) {
         const int c = front.x + 1;
-        if (!edgeExtractor_.findStrongestEdge(image.col(c), front.y, params.searchRadius, polarity, offset, status)) {
+        if (!edgeExtractor_.findStrongestEdgeInImage(image, false, c, front.y, params.searchRadius, polarity, offset,
+                                                     status)) {
             break;
         }
         const cv::Point next(c, front.y + offset);
@@ -102,7 +104,8 @@ void LineEdgeSampler::traceAcrossRows(const cv::Mat& image, const cv::Point& sta
     cv::Point back = start;
     while (back.y > 1 && back.y - 1 < rows) {
         const int r = back.y - 1;
-        if (!edgeExtractor_.findStrongestEdge(image.row(r), back.x, params.searchRadius, polarity, offset, status)) {
+        if (!edgeExtractor_.findStrongestEdgeInImage(image, true, r, back.x, params.searchRadius, polarity, offset,
+                                                     status)) {
             break;
         }
         const cv::Point next(back.x + offset, r);
@@ -115,7 +118,8 @@ void LineEdgeSampler::traceAcrossRows(const cv::Mat& image, const cv::Point& sta
     cv::Point front = start;
     while (front.y < rows - 1 && front.y + 1 >= 0) {
         const int r = front.y + 1;
-        if (!edgeExtractor_.findStrongestEdge(image.row(r), front.x, params.searchRadius, polarity, offset, status)) {
+        if (!edgeExtractor_.findStrongestEdgeInImage(image, true, r, front.x, params.searchRadius, polarity, offset,
+                                                     status)) {
             break;
         }
         const cv::Point next(front.x + offset, r);

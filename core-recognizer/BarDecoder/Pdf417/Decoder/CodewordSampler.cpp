@@ -119,8 +119,10 @@ void CodewordSampler::findElementEdges(const std::vector<uint8_t>& samples, std:
     if (nF > 0 && nR > 0) {
         size_t unread = 0;
         while (unread < nR && risingPositions_[unread] <= fallingPositions_[0]) ++unread;
-        risingPositions_.erase(risingPositions_.begin(), risingPositions_.begin() + static_cast<std::ptrdiff_t>(unread));
-        risingStrengths_.erase(risingStrengths_.begin(), risingStrengths_.begin() + static_cast<std::ptrdiff_t>(unread));
+        risingPositions_.erase(risingPositions_.begin(),
+                               risingPositions_.begin() + static_cast<std::ptrdiff_t>(unread));
+        risingStrengths_.erase(risingStrengths_.begin(),
+                               risingStrengths_.begin() + static_cast<std::ptrdiff_t>(unread));
         nR -= unread;
     }
     mergeWork_.resize(nF + nR);

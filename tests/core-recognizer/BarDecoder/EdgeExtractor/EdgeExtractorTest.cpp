@@ -441,6 +441,44 @@ TEST(EdgeExtractor, StrongestEdgeNearAPosition) {
     EXPECT_EQ(status, ERROR_STATUS_POINT_OUT_OF_IMAGE);
 }
 
+// Searching a row or column of the image finds what searching that line as
+// its own Mat finds: every row and column of a noisy, turned PDF417 in grey,
+// BGR and BGRA and inside a larger image, positions near and off both ends.
+TEST(EdgeExtractor, StrongestEdgeInAnImageRowOrColumnIsThatOfTheLine) {
+    const cv::Mat symbol = test::addNoise(test::blur(test::drawSymbol(55, "Traces", {"--cols=2"}, 3, 2), 0.8), 9, 5);
+    ASSERT_FALSE(symbol.empty());
+    const cv::Mat grey = test::placeOnCanvas(symbol, cv::Size(symbol.cols + 20, symbol.rows + 20), 7);
+    cv::Mat larger(grey.rows + 6, grey.cols + 9, CV_8UC3, cv::Scalar(0, 0, 0));
+    const cv::Mat inside = larger(cv::Rect(5, 2, grey.cols, grey.rows));
+    test::toBgr(grey).copyTo(inside);
+    const cv::Mat images[] = {grey, test::toBgr(grey), test::toBgra(grey), inside};
+    for (const CoefficientSet& set : kSets) {
+        const EdgeExtractor extractor = extractorWith(*set.coefficients);
+        for (const cv::Mat& image : images) {
+            for (const bool alongRow : {true, false}) {
+                const int lines = alongRow ? image.rows : image.cols;
+                const int length = alongRow ? image.cols : image.rows;
+                for (int index = 0; index < lines; index += 3) {
+                    const cv::Mat line = alongRow ? image.row(index) : image.col(index);
+                    for (int position : {-1, 0, 2, 3, length / 3, length / 2 + 1, length - 4, length - 3, length}) {
+                        for (const uint8_t polarity : {0, 1}) {
+                            int8_t offset = 7, expectedOffset = 7;
+                            int status = -1, expectedStatus = -1;
+                            const bool found = extractor.findStrongestEdgeInImage(image, alongRow, index, position, 2,
+                                                                                  polarity, offset, status);
+                            const bool expected = extractor.findStrongestEdge(line, position, 2, polarity,
+                                                                              expectedOffset, expectedStatus);
+                            ASSERT_EQ(found, expected) << set.name << " index " << index << " at " << position;
+                            ASSERT_EQ(status, expectedStatus);
+                            ASSERT_EQ(offset, expectedOffset);
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(EdgeExtractor, FirstOfEqualMaximaWins) {
     // Two equal light-to-dark edges (windows centred on 7 and 11) at both
     // ends of the search window around 9.

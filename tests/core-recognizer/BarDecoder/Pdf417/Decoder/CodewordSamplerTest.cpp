@@ -409,9 +409,10 @@ TEST(SegmentSamplingTest, PairsSampleWhatTheSegmentWalkVisits) {
         {"grey", grey, PixelConverterPtr()},
         {"bgr", test::toBgr(grey), PixelConverterPtr()},
         {"bgra", test::toBgra(grey), PixelConverterPtr()},
-        {"bgr, own converter", test::toBgr(grey), PixelConverterPtr(new PixelConverter(14, 75, 38, 0, 1, false, nullptr))},
-        {"grey inside a larger image", cv::Mat(cv::Mat(grey.rows + 8, grey.cols + 8, CV_8UC1, cv::Scalar(0)),
-                                               cv::Rect(4, 4, grey.cols, grey.rows)),
+        {"bgr, own converter", test::toBgr(grey),
+         PixelConverterPtr(new PixelConverter(14, 75, 38, 0, 1, false, nullptr))},
+        {"grey inside a larger image",
+         cv::Mat(cv::Mat(grey.rows + 8, grey.cols + 8, CV_8UC1, cv::Scalar(0)), cv::Rect(4, 4, grey.cols, grey.rows)),
          PixelConverterPtr()},
     };
     for (const Case& c : cases) {
