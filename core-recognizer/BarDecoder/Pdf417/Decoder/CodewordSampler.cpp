@@ -125,8 +125,11 @@ void CodewordSampler::findElementEdges(const std::vector<uint8_t>& samples, std:
                                risingStrengths_.begin() + static_cast<std::ptrdiff_t>(unread));
         nR -= unread;
     }
-    mergeWork_.resize(nF + nR);
-    mergeStrengths_.resize(nF + nR);
+    // The work lists only grow: a list grown again would be zeroed again.
+    if (mergeWork_.size() < nF + nR) {
+        mergeWork_.resize(nF + nR);
+        mergeStrengths_.resize(nF + nR);
+    }
     // need + 2 edges are too many whatever follows.
     const size_t enough = need + 2;
     size_t n = EdgeExtractor::mergeInto(fallingPositions_.data(), fallingStrengths_.data(), nF,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 
 #include "core-utils/CoreUtils/ErrorStatus.h"
@@ -53,9 +54,31 @@ void sampleWalk(const cv::Mat& image, const PixelConverter& converter, const cv:
     const uint8_t* base = image.ptr<uint8_t>(0);
     const size_t step = image.step[0];
     switch (channels) {
-    case 1:
-        walkLine(start, end, [&](int x, int y) { *out++ = base[static_cast<size_t>(y) * step + static_cast<size_t>(x)]; });
+    case 1: {
+        // walkLine's steps, taken by a pointer: one addition along the major
+        // axis per pixel, one more when the minor axis steps.
+        const int64_t adx = std::abs(static_cast<int64_t>(start.x) - end.x);
+        const int64_t ady = std::abs(static_cast<int64_t>(start.y) - end.y);
+        const int64_t minor = std::min(adx, ady);
+        const bool xMajor = adx >= ady;
+        const std::ptrdiff_t alongX = start.x < end.x ? 1 : -1;
+        const std::ptrdiff_t alongY = (start.y < end.y ? 1 : -1) * static_cast<std::ptrdiff_t>(step);
+        const std::ptrdiff_t majorStep = xMajor ? alongX : alongY;
+        const std::ptrdiff_t minorStep = xMajor ? alongY : alongX;
+        const uint8_t* pixel = base + static_cast<size_t>(start.y) * step + static_cast<size_t>(start.x);
+        int64_t err = major / 2;
+        for (int64_t i = 0;; ++i) {
+            out[i] = *pixel;
+            if (i == major) break;
+            err += minor;
+            if (err >= major) {
+                err -= major;
+                pixel += minorStep;
+            }
+            pixel += majorStep;
+        }
         break;
+    }
     case 3:
         walkLine(start, end, [&](int x, int y) {
             *out++ = converter.convertBgr(base + static_cast<size_t>(y) * step + static_cast<size_t>(x) * 3);
