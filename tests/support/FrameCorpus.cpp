@@ -11,6 +11,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "support/Pdf417Geometry.h"
 #include "support/Symbols.h"
 
 namespace scandor::test {
@@ -22,13 +23,6 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kFocal = 1100.0;
 // Free pixels kept between a symbol's quiet zone and the frame border.
 constexpr double kFrameMargin = 3.0;
-
-// PDF417 geometry in modules: start pattern plus left row indicator before the
-// data columns; every codeword is 17 modules wide, every row 3 modules tall.
-constexpr int kPdf417DataStart = 34;
-constexpr int kPdf417Overhead = 69;
-constexpr int kCodewordWidth = 17;
-constexpr int kRowHeight = 3;
 
 uint64_t splitMix64(uint64_t x) {
     x += 0x9e3779b97f4a7c15ULL;
@@ -344,7 +338,7 @@ void choosePdf417Options(Random& rng, Symbol& s, int minEc, int maxEc, int minCo
     int most = fewest;
     for (int c = fewest + 1; c <= maxColumns; ++c) {
         int rows = std::max(3, (total + c - 1) / c);
-        if (kPdf417Overhead + kCodewordWidth * c > 10 * kRowHeight * rows) break;
+        if (kPdf417Overhead + kPdf417CodewordWidth * c > 10 * kPdf417RowHeight * rows) break;
         most = c;
     }
     int columns = rng.integer(fewest, most);
@@ -356,7 +350,7 @@ void choosePdf417Options(Random& rng, Symbol& s, int minEc, int maxEc, int minCo
 // zint widens a symbol whose data needs more than 90 rows; record what it drew.
 void recordDrawnColumns(Symbol& s) {
     if (s.type != ZINT_PDF417 || s.modules.empty()) return;
-    s.args[0] = "--cols=" + std::to_string((s.modules.cols - kPdf417Overhead) / kCodewordWidth);
+    s.args[0] = "--cols=" + std::to_string(pdf417DataColumns(s.modules.cols));
 }
 
 Symbol pdf417Symbol(Random& rng) {
@@ -605,8 +599,8 @@ void chooseOcclusion(Random& rng, const Symbol& symbol, Scene& sc, const Pdf417L
         int height = rng.integer(1, std::min(layout.rows, std::max(1, allowed / width)));
         int column = rng.integer(0, layout.columns - width);
         int row = rng.integer(0, layout.rows - height);
-        sc.hidden = cv::Rect(kPdf417DataStart + column * kCodewordWidth, row * kRowHeight, width * kCodewordWidth,
-                             height * kRowHeight);
+        sc.hidden = cv::Rect(kPdf417DataStart + column * kPdf417CodewordWidth, row * kPdf417RowHeight,
+                             width * kPdf417CodewordWidth, height * kPdf417RowHeight);
         return;
     }
     int width = rng.integer(m.cols / 4, m.cols);
@@ -821,8 +815,8 @@ CorpusFrame render(const Symbol& symbol, Scene sc, const std::string& name) {
 Pdf417Layout layoutOf(cv::Size modules, const std::vector<std::string>& args) {
     Pdf417Layout layout;
     if (modules.empty()) return layout;
-    layout.columns = (modules.width - kPdf417Overhead) / kCodewordWidth;
-    layout.rows = modules.height / kRowHeight;
+    layout.columns = pdf417DataColumns(modules.width);
+    layout.rows = modules.height / kPdf417RowHeight;
     for (const std::string& a : args) {
         if (a.rfind("--secure=", 0) == 0) layout.ecCodewords = 2 << std::atoi(a.c_str() + 9);
     }
@@ -948,11 +942,11 @@ std::vector<CorpusFrame> pdf417Sequence(uint32_t seed, int frames) {
         int band = i % bands;
         int first = band * lanes / bands;
         if (vertical) {
-            sc.hidden = cv::Rect(kPdf417DataStart + first * kCodewordWidth, 0, bandSize * kCodewordWidth,
+            sc.hidden = cv::Rect(kPdf417DataStart + first * kPdf417CodewordWidth, 0, bandSize * kPdf417CodewordWidth,
                                  symbol.modules.rows);
         } else {
-            sc.hidden = cv::Rect(kPdf417DataStart, first * kRowHeight, layout.columns * kCodewordWidth,
-                                 bandSize * kRowHeight);
+            sc.hidden = cv::Rect(kPdf417DataStart, first * kPdf417RowHeight, layout.columns * kPdf417CodewordWidth,
+                                 bandSize * kPdf417RowHeight);
         }
         char name[64];
         std::snprintf(name, sizeof name, "pdf417seq-%u-%02d", seed, i);

@@ -13,6 +13,7 @@
 #include "support/AamvaTextGenerator.h"
 #include "support/FrameCorpus.h"
 #include "support/SeededRandom.h"
+#include "support/Pdf417Geometry.h"
 #include "support/Symbols.h"
 
 namespace scandor::test {
@@ -24,12 +25,6 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kCardWidth = 85.6;
 constexpr double kCardHeight = 54.0;
 constexpr double kCornerRadius = 3.2;
-// PDF417 geometry in modules: start pattern and left row indicator before
-// the data columns; every codeword 17 modules wide, every row 3 modules tall.
-constexpr int kPdf417DataStart = 34;
-constexpr int kPdf417Overhead = 69;
-constexpr int kCodewordWidth = 17;
-constexpr int kRowHeight = 3;
 constexpr int kPdf417Quiet = 2;
 constexpr int kOneDQuiet = 10;
 
@@ -710,8 +705,8 @@ std::vector<LicenceCard> licenceCardSequence(uint32_t seed, int frames, cv::Size
 
     // Bands of whole data columns, each hiding more codewords than the error
     // correction repairs.
-    const int columns = (modules.cols - kPdf417Overhead) / kCodewordWidth;
-    const int rows = modules.rows / kRowHeight;
+    const int columns = pdf417DataColumns(modules.cols);
+    const int rows = modules.rows / kPdf417RowHeight;
     const int need = (2 << design.layout.ecLevel) + 3;
     const int bandSize = std::max(1, (need + rows - 1) / rows);
     const int bands = std::max(1, std::min(columns / bandSize, frames));
@@ -745,14 +740,15 @@ std::vector<LicenceCard> licenceCardSequence(uint32_t seed, int frames, cv::Size
         const int band = i % bands;
         const int first = band * columns / bands;
         const int width = std::min(bandSize, columns - first);
-        cover.band = cv::Rect2d(design.layout.pdf417At.x + (kPdf417DataStart + first * kCodewordWidth) * x,
-                                design.layout.pdf417At.y - kPdf417Quiet * x, width * kCodewordWidth * x,
+        cover.band = cv::Rect2d(design.layout.pdf417At.x + (kPdf417DataStart + first * kPdf417CodewordWidth) * x,
+                                design.layout.pdf417At.y - kPdf417Quiet * x, width * kPdf417CodewordWidth * x,
                                 (modules.rows + 2 * kPdf417Quiet) * x);
         char name[64];
         std::snprintf(name, sizeof name, "cardseq-%u-%s-%02d", seed, thumb ? "thumb" : "glare", i);
         LicenceCard card = render(random, design, sc, name, &cover);
         card.level = 3;
-        card.hiddenModules = cv::Rect(kPdf417DataStart + first * kCodewordWidth, 0, width * kCodewordWidth, modules.rows);
+        card.hiddenModules =
+            cv::Rect(kPdf417DataStart + first * kPdf417CodewordWidth, 0, width * kPdf417CodewordWidth, modules.rows);
         out.push_back(std::move(card));
     }
     return out;

@@ -12,11 +12,10 @@ namespace scandor::test {
 
 namespace {
 
-constexpr int kRowHeight = 3; // modules per symbol row as drawModules draws them
-
 int32_t moduleCodeword(const cv::Mat& modules, int y, int x, int32_t* cluster) {
     uint32_t pattern = 0;
-    for (int k = 0; k < 17; ++k) pattern = (pattern << 1) | (modules.at<uint8_t>(y, x + k) < 128 ? 1u : 0u);
+    for (int k = 0; k < kPdf417CodewordWidth; ++k)
+        pattern = (pattern << 1) | (modules.at<uint8_t>(y, x + k) < 128 ? 1u : 0u);
     return Pdf417CodewordTable::find(pattern, cluster);
 }
 
@@ -34,22 +33,23 @@ Pdf417Drawing drawPdf417(const std::string& data, const std::vector<std::string>
     Pdf417Drawing d;
     cv::Mat modules = drawModules(ZINT_PDF417, data, args);
     if (modules.empty()) return d;
-    if ((modules.cols - 69) % 17 != 0 || modules.cols < 86 || modules.rows % kRowHeight != 0) {
+    if ((modules.cols - kPdf417Overhead) % kPdf417CodewordWidth != 0 || modules.cols < 86 ||
+        modules.rows % kPdf417RowHeight != 0) {
         ADD_FAILURE() << "unexpected PDF417 module image " << modules.cols << "x" << modules.rows;
         return d;
     }
     d.modules = modules;
     d.moduleSize = moduleSize;
     d.quietZone = quietZone;
-    d.rows = modules.rows / kRowHeight;
-    d.dataColumns = (modules.cols - 69) / 17;
+    d.rows = modules.rows / kPdf417RowHeight;
+    d.dataColumns = pdf417DataColumns(modules.cols);
 
     cv::Mat padded;
     cv::copyMakeBorder(modules, padded, quietZone, quietZone, quietZone, quietZone, cv::BORDER_CONSTANT, 255);
     cv::resize(padded, d.image, cv::Size(), moduleSize, moduleSize, cv::INTER_NEAREST);
 
     for (int r = 0; r < d.rows; ++r) {
-        const int y = r * kRowHeight + 1;
+        const int y = r * kPdf417RowHeight + 1;
         std::vector<int32_t> row;
         for (int c = 0; c < d.dataColumns + 2; ++c) {
             int32_t cluster = -1;
@@ -61,7 +61,7 @@ Pdf417Drawing drawPdf417(const std::string& data, const std::vector<std::string>
     if (d.rows >= 2) d.ecLevel = (d.codewords[1][0] % 30) / 3;
 
     const int top = quietZone * moduleSize;
-    const int bottom = (quietZone + d.rows * kRowHeight) * moduleSize - 1;
+    const int bottom = (quietZone + d.rows * kPdf417RowHeight) * moduleSize - 1;
     for (int k = 0; k < d.dataColumns + 5; ++k) {
         const int x = (quietZone + boundaryModule(k, d.dataColumns)) * moduleSize;
         std::vector<cv::Point> line;
@@ -79,14 +79,14 @@ std::vector<int32_t> dataCodewords(const Pdf417Drawing& drawing) {
 
 cv::Rect cellRect(const Pdf417Drawing& d, int row, int column) {
     const int m = d.moduleSize;
-    return cv::Rect((d.quietZone + 34 + 17 * column) * m, (d.quietZone + kRowHeight * row) * m, 17 * m,
-                    kRowHeight * m);
+    return cv::Rect((d.quietZone + 34 + 17 * column) * m, (d.quietZone + kPdf417RowHeight * row) * m, 17 * m,
+                    kPdf417RowHeight * m);
 }
 
 cv::Rect rowsRect(const Pdf417Drawing& d, int first, int last) {
     const int m = d.moduleSize;
-    return cv::Rect((d.quietZone + 17) * m, (d.quietZone + kRowHeight * first) * m, 17 * (d.dataColumns + 2) * m,
-                    kRowHeight * (last - first + 1) * m);
+    return cv::Rect((d.quietZone + 17) * m, (d.quietZone + kPdf417RowHeight * first) * m, 17 * (d.dataColumns + 2) * m,
+                    kPdf417RowHeight * (last - first + 1) * m);
 }
 
 ColumnLines stopFirst(const ColumnLines& lines) {

@@ -13,6 +13,18 @@ namespace scandor::test {
 
 using ColumnLines = std::vector<std::vector<cv::Point>>;
 
+// Module geometry of a PDF417 as zint draws it (one pixel per module): start
+// pattern and left row indicator before the data columns, every codeword 17
+// modules wide, every row 3 modules tall; start, stop and both row indicators
+// take 69 modules.
+constexpr int kPdf417DataStart = 34;
+constexpr int kPdf417Overhead = 69;
+constexpr int kPdf417CodewordWidth = 17;
+constexpr int kPdf417RowHeight = 3;
+
+inline int pdf417DataColumns(int moduleWidth) { return (moduleWidth - kPdf417Overhead) / kPdf417CodewordWidth; }
+
+
 struct Pdf417Drawing {
     cv::Mat modules;    // one pixel per module, symbol rows 3 modules tall, no quiet zone
     cv::Mat image;      // modules scaled by moduleSize inside a quiet zone of quietZone modules
