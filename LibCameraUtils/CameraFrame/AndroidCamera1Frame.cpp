@@ -20,8 +20,10 @@ AndroidCamera1Frame* AndroidCamera1Frame::create(JNIEnv* env, NativeFrameSupport
     return frame;
 }
 
+// The frame only reads the preview array; a copy written back would put the
+// pixels of frame creation over what the app or camera wrote since.
 void AndroidCamera1Frame::releaseJavaResources(JNIEnv* env) {
-    preview_.release(env, 0);
+    preview_.release(env, JNI_ABORT);
 }
 
 } // namespace scandor

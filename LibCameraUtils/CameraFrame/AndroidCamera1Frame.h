@@ -18,7 +18,7 @@ public:
                                        jbyteArray previewData, bool cameraFocused, bool cameraFocusing,
                                        int32_t orientation, const float region[4]);
 
-    // Hands the array back (a copy is copied back) and lets go of it.
+    // Lets go of the array; a copy the JVM made is dropped, not copied back.
     void releaseJavaResources(JNIEnv* env) override;
 
 private:

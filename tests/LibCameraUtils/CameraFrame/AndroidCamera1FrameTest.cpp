@@ -135,19 +135,20 @@ TEST_F(AndroidCamera1FrameTest, SizesAndRegionsFromJavaAreCheckedFirst) {
     }
 }
 
-// The array is handed back with mode 0: what recognition wrote into the
-// frame's pixels (the grey image may be written to) reaches Java's array.
-TEST_F(AndroidCamera1FrameTest, TerminateHandsTheArrayBackAndLetsGoOfIt) {
+// The JVM may have handed the frame a copy of the array (HotSpot always
+// does): closing the frame must not write that snapshot over what the app or
+// camera put into the array since.
+TEST_F(AndroidCamera1FrameTest, TerminateLetsGoOfTheArrayAndLeavesItsBytesAlone) {
     const cv::Mat nv21 = test::nv21FromGrey(gradient(32, 24));
     jbyteArray array = test::newJavaBytes(env_, nv21.data, nv21.total());
     test::JniCallCounter calls(env_);
     const jlong handle = test::newCamera1Frame(env_, 32, 24, array);
     EXPECT_EQ(calls.newGlobalRef, 1);
-    cv::Mat grey = frameFromHandle(handle)->getGrayscaleImage(); // shares the pixels
-    grey.at<uint8_t>(3, 4) = 0xAB;
+    const std::vector<jbyte> next(nv21.total(), 0x5A);
+    env_->SetByteArrayRegion(array, 0, static_cast<jsize>(next.size()), next.data());
     terminate(handle);
     EXPECT_EQ(calls.deleteGlobalRef, 1);
-    EXPECT_EQ(test::javaBytes(env_, array)[3 * 32 + 4], 0xAB);
+    EXPECT_EQ(test::javaBytes(env_, array), std::vector<uint8_t>(nv21.total(), 0x5A));
 }
 
 TEST_F(AndroidCamera1FrameTest, AHandleOfZeroIsPassedOver) {
