@@ -46,7 +46,7 @@ size_t utf8Sequence(const unsigned char* text, size_t length, size_t i, uint32_t
 jstring toJavaString(JNIEnv* env, const char* text, size_t length) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
     bool valid = true;
-    bool supplementary = false;
+    bool plain = true; // what NewStringUTF reads whole: no zero byte, no 4-byte form
     for (size_t i = 0; i < length;) {
         uint32_t codePoint;
         const size_t size = utf8Sequence(bytes, length, i, codePoint);
@@ -54,25 +54,21 @@ jstring toJavaString(JNIEnv* env, const char* text, size_t length) {
             valid = false;
             break;
         }
-        supplementary = supplementary || size == 4;
+        plain = plain && size < 4 && codePoint != 0;
         i += size;
     }
 
-    if (valid && !supplementary) {
-        // Modified UTF-8 differs from UTF-8 only in zero bytes (the JVM stops
-        // at the first) and in characters above U+FFFF.
-        return env->NewStringUTF(text);
-    }
+    // Modified UTF-8 differs from UTF-8 only in zero bytes (the JVM stops at
+    // the first) and in characters above U+FFFF.
+    if (valid && plain) return env->NewStringUTF(text);
 
     std::vector<jchar> units;
     units.reserve(length);
     if (valid) {
-        // The JVM's modified UTF-8 has no 4-byte forms: hand over UTF-16 with
-        // surrogate pairs, cut at a zero byte as NewStringUTF would.
+        // UTF-16, with surrogate pairs, of the whole text.
         for (size_t i = 0; i < length;) {
             uint32_t codePoint = 0;
             i += utf8Sequence(bytes, length, i, codePoint);
-            if (codePoint == 0) break;
             if (codePoint >= 0x10000) {
                 codePoint -= 0x10000;
                 units.push_back(static_cast<jchar>(0xD800 + (codePoint >> 10)));

@@ -13,10 +13,10 @@
 
 namespace scandor {
 
-// A Java String of a native text; the byte after the text must be zero.
-// Well-formed UTF-8 arrives as the characters it encodes (cut at a zero byte);
-// anything else arrives byte for byte as ISO-8859-1. Null only when the JVM
-// cannot allocate.
+// A Java String of all length bytes of a native text (zero bytes included);
+// the byte after the text must be zero. Well-formed UTF-8 arrives as the
+// characters it encodes; anything else arrives byte for byte as ISO-8859-1.
+// Null only when the JVM cannot allocate.
 jstring toJavaString(JNIEnv* env, const char* text, size_t length);
 inline jstring toJavaString(JNIEnv* env, const std::string& text) {
     return toJavaString(env, text.c_str(), text.size());

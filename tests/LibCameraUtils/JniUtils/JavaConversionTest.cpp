@@ -42,7 +42,9 @@ TEST_F(JavaConversionTest, TextToJava) {
         {"ascii", "abc", u"abc"},
         {"two-byte", "\xC3\xA9", u"\u00E9"},
         {"three-byte", "\xE2\x82\xAC", u"\u20AC"},
-        {"cut at a zero byte", std::string("ab\0c", 4), u"ab"},
+        {"zero byte inside", std::string("U\0SA", 4), std::u16string(u"U\0SA", 4)},
+        {"zero bytes only", std::string("\0\0", 2), std::u16string(2, u'\0')},
+        {"zero byte last", std::string("ab\0", 3), std::u16string(u"ab\0", 3)},
         // Invalid texts arrive byte for byte.
         {"lone lead byte", "\xE9", u"\u00E9"},
         {"surrogate", "\xED\xA0\x80", u"\u00ED\u00A0\u0080"},
@@ -56,8 +58,8 @@ TEST_F(JavaConversionTest, TextToJava) {
         {"emoji in text", "a\xF0\x9F\x98\x80" "b\xC3\xA9", u"a\U0001F600b\u00E9"},
         {"highest code point", "\xF4\x8F\xBF\xBF", u"\U0010FFFF"},
         {"lowest four-byte", "\xF0\x90\x80\x80", u"\U00010000"},
-        {"four-byte cut at a zero byte", std::string("\xF0\x9F\x98\x80\0x", 6), u"\U0001F600"},
-        {"zero byte before a four-byte", std::string("\0\xF0\x9F\x98\x80", 5), u""},
+        {"four-byte and a zero byte", std::string("\xF0\x9F\x98\x80\0x", 6), std::u16string(u"\U0001F600\0x", 4)},
+        {"zero byte before a four-byte", std::string("\0\xF0\x9F\x98\x80", 5), std::u16string(u"\0\U0001F600", 3)},
         {"overlong four-byte", "\xF0\x8F\xBF\xBF", u"\u00F0\u008F\u00BF\u00BF"},
         {"bad continuation in four-byte", "\xF0\x9F\x28\x80", u"\u00F0\u009F(\u0080"},
     };
