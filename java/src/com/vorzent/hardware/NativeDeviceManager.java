@@ -4,6 +4,7 @@ package com.vorzent.hardware;
 public final class NativeDeviceManager implements AutoCloseable {
     private long nativeContext;
 
+    /** Null texts are taken as empty ones. The processor count sizes the native worker pool (none below 2). */
     public NativeDeviceManager(String osVersion, String manufacturer, String model, String deviceName,
                                int processorCount, int maxCpuFrequencyMHz, boolean hardwareBufferAllowed,
                                boolean eglPbufferUnsupported) {

@@ -4,7 +4,10 @@ package com.vorzent.image;
 public final class ImageFrame implements AutoCloseable {
     private long nativeContext;
 
-    /** frameSupport: the camera view's frame support, or 0. */
+    /**
+     * @param frameSupport the camera view's frame support, or 0
+     * @throws NullPointerException when image is null
+     */
     public ImageFrame(long frameSupport, Image image) {
         nativeContext = nativeConstruct(frameSupport, image.getNativeContext());
     }

@@ -18,13 +18,29 @@ public final class NativeRecognizerWrapper implements AutoCloseable {
         return nativeContext;
     }
 
+    /**
+     * Makes the recognizers of the settings. A null array, null entries and
+     * closed settings are skipped (no recognizer is made for them); two
+     * settings of one class make initialisation fail. The caller closes the
+     * returned outcome.
+     *
+     * @param allowMultipleResults false stops each frame at its first valid result
+     * @throws NullPointerException when resources or device is null, before anything native is called
+     */
     public NativeLibraryInfo initialize(RecognizerSettings[] settings, boolean allowMultipleResults,
                                         ResourceProvider resources, NativeDeviceManager device) {
         return new NativeLibraryInfo(initNativeRecognizers(nativeContext, RecognizerSettings.nativeContexts(settings),
                 allowMultipleResults, resources.getNativeContext(), device.getNativeContext()));
     }
 
-    /** The frame's results, or null when there are none. */
+    /**
+     * The frame's results, or null when there are none. Also null, with
+     * nothing logged, while the callback is paused, as it is until its
+     * {@code setPaused(false)}.
+     *
+     * @param frameContext the handle of an open frame ({@code getNativeContext()} of a frame class)
+     * @throws NullPointerException when callback is null
+     */
     public BaseRecognitionResult[] recognize(long frameContext, RecognitionProcessCallback callback) {
         return recognize(nativeContext, frameContext, callback.getNativeContext());
     }

@@ -6,6 +6,7 @@ import android.content.res.AssetManager;
 public final class ResourceProvider implements AutoCloseable {
     private long nativeContext;
 
+    /** A null asset manager is accepted: every resource is then missing. */
     public ResourceProvider(AssetManager assets) {
         nativeContext = nativeConstruct(assets);
     }
