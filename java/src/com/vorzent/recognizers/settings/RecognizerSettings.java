@@ -2,7 +2,10 @@ package com.vorzent.recognizers.settings;
 
 /**
  * Settings of one recognizer. The native settings object is shared with the
- * recognizers made from it, so changes after initialisation reach them too.
+ * recognizers made from it, but some options (and whether the recognizer is
+ * enabled) are read only when a recognizer is made: set them before
+ * {@code NativeRecognizerWrapper.initialize}, or call its {@code update}
+ * after a change.
  */
 public abstract class RecognizerSettings implements AutoCloseable {
     /** Set by the subclass constructor. */

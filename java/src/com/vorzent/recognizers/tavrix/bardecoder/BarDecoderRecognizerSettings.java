@@ -23,10 +23,12 @@ public final class BarDecoderRecognizerSettings extends RecognizerSettings {
         return nativeShouldScanCode39(nativeContext);
     }
 
+    /** Also reads light symbols on dark, off by default. Read back with {@link #isInverseScanMode}. */
     public void setInverseScanning(boolean enabled) {
         nativeSetInverseScanning(nativeContext, enabled);
     }
 
+    /** The value of {@link #setInverseScanning}. */
     public boolean isInverseScanMode() {
         return nativeIsInverseScanMode(nativeContext);
     }

@@ -88,10 +88,12 @@ public final class ZXingRecognizerSettings extends RecognizerSettings {
         return nativeShouldScanUPCECode(nativeContext);
     }
 
+    /** Also reads light symbols on dark, off by default. Read back with {@link #isInverseScanMode}. */
     public void setInverseScanning(boolean enabled) {
         nativeSetInverseScanning(nativeContext, enabled);
     }
 
+    /** The value of {@link #setInverseScanning}. */
     public boolean isInverseScanMode() {
         return nativeIsInverseScanMode(nativeContext);
     }

@@ -9,6 +9,19 @@ import java.nio.ByteBuffer;
 public final class Camera2Frame implements AutoCloseable {
     private long nativeContext;
 
+    /**
+     * Refused (handle 0 and a log line): a width or height that is odd or not
+     * positive, a plane that is null or not a direct buffer, strides that do
+     * not fit the plane's row or a plane too short for them, and a scanning
+     * region that does not lie inside the frame.
+     *
+     * @param frameSupport {@code RecognizerView.getNativeFrameSupport()} of the camera view the frame
+     *                     belongs to, or 0 for none; it must stay open while the frame lives
+     * @param orientation  0 portrait, 1 landscape right, 2 and 3 the two others; any other code is logged and
+     *                     taken as 0. It travels with the images sent to the listener; recognition reads the
+     *                     pixels as they are
+     * @param x            the scanning region, as fractions of the frame's width and height
+     */
     public Camera2Frame(long frameSupport, int width, int height, boolean cameraFocused, boolean cameraFocusing,
                         int orientation, float x, float y, float regionWidth, float regionHeight,
                         ByteBuffer yPlane, int yRowStride, int yPixelStride,
@@ -19,7 +32,7 @@ public final class Camera2Frame implements AutoCloseable {
                 uPixelStride, vPlane, vRowStride, vPixelStride);
     }
 
-    /** 0 when the frame was refused (odd or non-positive size, short data, bad strides, region outside). */
+    /** 0 when the frame was refused. */
     public long getNativeContext() {
         return nativeContext;
     }
