@@ -20,7 +20,11 @@ import com.vorzent.recognizers.tavrix.zxing.ZXingRecognizerSettings;
 import com.vorzent.results.barcode.BarcodeDetailedData;
 import com.vorzent.results.date.DateResult;
 import com.vorzent.settings.NativeLibraryInfo;
+import java.awt.color.ColorSpace;
 import java.awt.image.BufferedImage;
+import java.awt.image.ColorModel;
+import java.awt.image.IndexColorModel;
+import java.awt.image.Raster;
 import java.io.File;
 import java.io.IOException;
 import java.nio.ByteBuffer;
@@ -147,21 +151,75 @@ public final class ScanImages {
     /** The image as an ARGB_8888 bitmap, recognised as a still frame. */
     private static BaseRecognitionResult[] recognizeStill(NativeRecognizerWrapper wrapper,
                                                           RecognitionProcessCallback callback, BufferedImage image) {
-        int width = image.getWidth();
-        int height = image.getHeight();
-        ByteBuffer rgba = ByteBuffer.allocate(width * height * 4);
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                int argb = image.getRGB(x, y);
-                rgba.put((byte) (argb >> 16)).put((byte) (argb >> 8)).put((byte) argb).put((byte) (argb >>> 24));
-            }
-        }
-        Bitmap bitmap = Bitmap.createBitmap(width, height, Bitmap.Config.ARGB_8888);
-        bitmap.copyPixelsFromBuffer(rgba.flip());
+        Bitmap bitmap = bitmap(image);
         try (BitmapCameraFrame frame = new BitmapCameraFrame(0, bitmap, 1, 0, 0, 1, 1)) {
             bitmap.recycle(); // the frame holds its own copy
             return frame.getNativeContext() == 0 ? null : wrapper.recognize(frame.getNativeContext(), callback);
         }
+    }
+
+    /** The image's pixels in an ARGB_8888 bitmap (R, G, B, A bytes in memory). */
+    static Bitmap bitmap(BufferedImage image) {
+        Bitmap bitmap = Bitmap.createBitmap(image.getWidth(), image.getHeight(), Bitmap.Config.ARGB_8888);
+        bitmap.copyPixelsFromBuffer(ByteBuffer.wrap(rgba(image)));
+        return bitmap;
+    }
+
+    /**
+     * The image's samples as R, G, B, A bytes, row after row, as the file
+     * holds them: a grey sample as R = G = B, colour samples in their order.
+     * BufferedImage.getRGB would first take grey through a colour space
+     * conversion (128 becomes 188), and the library would see washed-out
+     * frames. Palette images, floating-point samples and colour spaces other
+     * than grey and RGB go through getRGB.
+     */
+    static byte[] rgba(BufferedImage image) {
+        int width = image.getWidth();
+        int height = image.getHeight();
+        byte[] rgba = new byte[width * height * 4];
+        ColorModel model = image.getColorModel();
+        int colours = model.getNumColorComponents();
+        int spaceType = model.getColorSpace().getType();
+        boolean grey = colours == 1 && spaceType == ColorSpace.TYPE_GRAY;
+        boolean rgb = colours == 3 && spaceType == ColorSpace.TYPE_RGB;
+        boolean integers = Arrays.stream(model.getComponentSize()).allMatch(bits -> bits <= 16);
+        if (model instanceof IndexColorModel || !(grey || rgb) || !integers) {
+            for (int y = 0, i = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x, i += 4) {
+                    int argb = image.getRGB(x, y);
+                    rgba[i] = (byte) (argb >> 16);
+                    rgba[i + 1] = (byte) (argb >> 8);
+                    rgba[i + 2] = (byte) argb;
+                    rgba[i + 3] = (byte) (argb >>> 24);
+                }
+            }
+            return rgba;
+        }
+        Raster raster = image.getRaster();
+        int bands = raster.getNumBands();
+        boolean alpha = model.hasAlpha();
+        int[] row = new int[width * bands];
+        for (int y = 0, i = 0; y < height; ++y) {
+            raster.getPixels(0, y, width, 1, row);
+            for (int x = 0; x < width; ++x, i += 4) {
+                int p = x * bands;
+                int r = eightBits(row[p], model.getComponentSize(0));
+                rgba[i] = (byte) r;
+                rgba[i + 1] = (byte) (grey ? r : eightBits(row[p + 1], model.getComponentSize(1)));
+                rgba[i + 2] = (byte) (grey ? r : eightBits(row[p + 2], model.getComponentSize(2)));
+                rgba[i + 3] = (byte) (alpha ? eightBits(row[p + colours], model.getComponentSize(colours)) : 255);
+            }
+        }
+        return rgba;
+    }
+
+    /** A sample of the given bit depth scaled to 0..255. */
+    private static int eightBits(int sample, int bits) {
+        if (bits == 8) {
+            return sample;
+        }
+        int max = (1 << bits) - 1;
+        return (sample * 255 + max / 2) / max;
     }
 
     /** The image as an NV21 camera preview frame (cut to even sizes), focused. */
@@ -176,15 +234,17 @@ public final class ScanImages {
         }
     }
 
-    /** BT.601 NV21: the full-size Y plane, then V and U of each 2 x 2 block. */
-    private static byte[] nv21(BufferedImage image, int width, int height) {
+    /** BT.601 NV21 of the image's samples: the full-size Y plane, then V and U of each 2 x 2 block. */
+    static byte[] nv21(BufferedImage image, int width, int height) {
+        byte[] rgba = rgba(image);
+        int stride = image.getWidth() * 4;
         byte[] nv21 = new byte[width * height * 3 / 2];
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
-                int rgb = image.getRGB(x, y);
-                int r = (rgb >> 16) & 0xFF;
-                int g = (rgb >> 8) & 0xFF;
-                int b = rgb & 0xFF;
+                int i = y * stride + x * 4;
+                int r = rgba[i] & 0xFF;
+                int g = rgba[i + 1] & 0xFF;
+                int b = rgba[i + 2] & 0xFF;
                 nv21[y * width + x] = (byte) clamp(((66 * r + 129 * g + 25 * b + 128) >> 8) + 16);
                 if ((x & 1) == 0 && (y & 1) == 0) {
                     int chroma = width * height + (y / 2) * width + x;
@@ -250,7 +310,7 @@ public final class ScanImages {
     }
 
     /** Control characters (AAMVA texts hold line feeds and separators) as escapes. */
-    private static String visible(String text) {
+    static String visible(String text) {
         StringBuilder out = new StringBuilder();
         for (char c : text.toCharArray()) {
             if (c == '\n') {
