@@ -7,8 +7,9 @@
 // the three licence encodings: the AAMVA text (examples/data/licence-standard.txt),
 // the compact encoding (examples/data/licence-compact.bin) or the
 // magnetic-stripe tracks (examples/data/licence-magstripe.txt). Without a file
-// the bytes come from standard input. A line holds the file name, whether
-// the bytes were read as a licence, and every value of the result by key: the
+// the bytes come from standard input. A line holds the file name ("file"),
+// the parse status ("status", 0 is success), whether the bytes were read as a
+// licence ("valid") and every value of the result by key ("values"): the
 // licence fields ('Z' elements under their own ids), the derived fields
 // (full name, address, height and weight in both units, expiry date) and the
 // barcode keys. Texts that are not valid UTF-8 show their other bytes as
@@ -23,6 +24,7 @@
 
 #include "core-recognizer/Recognizer/Recognizers/Implementations/Tavrix/USDriverLicense/USDLScanResult.h"
 #include "core-recognizer/ZXingBarcode/BarcodeResult.h"
+#include "core-utils/CoreUtils/ErrorStatus.h"
 #include "examples/DisplayText.h"
 
 namespace {
@@ -78,13 +80,18 @@ void printLine(const std::string& file, const std::string& bytes, USDLScanResult
     barcode.addTextElement(bytes);
     result.reset(true);
     result.parseBarcode(barcode);
+    // The licence parsers report success or ERROR_STATUS_FAIL only, and the
+    // result keeps whether the parse succeeded.
+    const int status = result.parsedOk() ? STATUS_SUCCESS : ERROR_STATUS_FAIL;
 
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> json(buffer);
     json.StartObject();
     json.Key("file");
     writeString(json, file);
-    json.Key("licence");
+    json.Key("status");
+    json.Int(status);
+    json.Key("valid");
     json.Bool(result.parsedOk());
     json.Key("values");
     json.StartObject();
