@@ -150,10 +150,13 @@ class ScanImagesTest {
         try {
             assertTrue(ImageIO.write(pale, "png", copies.get(0)));
             assertTrue(ImageIO.write(tinted, "png", copies.get(1)));
-            for (File image : List.of(card, copies.get(0), copies.get(1))) {
-                Map<String, String> expected = chainValues(image);
-                assertFalse(expected.isEmpty(), "scan_image read no licence from " + image);
-                assertEquals(expected, exampleValues(image), image.toString());
+            List<File> images = List.of(card, copies.get(0), copies.get(1));
+            Map<String, Map<String, String>> expected = chainValues(images);
+            Map<String, Map<String, String>> read = exampleValues(images);
+            for (File image : images) {
+                String name = image.getPath();
+                assertTrue(expected.containsKey(name), "scan_image read no licence from " + name);
+                assertEquals(expected.get(name), read.get(name), name);
             }
         } finally {
             for (File copy : copies) {
@@ -171,36 +174,58 @@ class ScanImagesTest {
         return output;
     }
 
-    /** The driver's licence values scan-images prints for the image, as it prints them. */
-    private static Map<String, String> exampleValues(File image) throws IOException, InterruptedException {
-        String output = run(System.getProperty("scandor.scanImages"), image.getPath());
-        Map<String, String> values = new LinkedHashMap<>();
-        boolean inLicence = false;
+    private static String[] command(String program, List<String> options, List<File> images) {
+        List<String> command = new ArrayList<>();
+        command.add(program);
+        command.addAll(options);
+        for (File image : images) {
+            command.add(image.getPath());
+        }
+        return command.toArray(new String[0]);
+    }
+
+    /** By image: the driver's licence values scan-images prints, as it prints them. */
+    private static Map<String, Map<String, String>> exampleValues(List<File> images)
+            throws IOException, InterruptedException {
+        String output = run(command(System.getProperty("scandor.scanImages"), List.of(), images));
+        Map<String, Map<String, String>> read = new LinkedHashMap<>();
+        String image = null;
+        Map<String, String> values = null;
         for (String line : output.split("\n")) {
-            if (line.startsWith("  ") && !line.startsWith("    ")) {
-                inLicence = line.equals("  USDLScanResult");
-            } else if (inLicence && line.startsWith("    ")) {
+            if (!line.startsWith(" ")) {
+                image = line.substring(0, line.lastIndexOf(": "));
+                values = null;
+            } else if (!line.startsWith("    ")) {
+                values = line.equals("  USDLScanResult") ? new LinkedHashMap<>() : null;
+                if (values != null) {
+                    read.put(image, values);
+                }
+            } else if (values != null) {
                 int colon = line.indexOf(": ");
                 values.put(line.substring(4, colon), line.substring(colon + 2));
             }
         }
-        return values;
+        return read;
     }
 
-    /** The values scan_image prints for the licence, written as scan-images writes them. */
-    private static Map<String, String> chainValues(File image) throws IOException, InterruptedException {
-        String output = run(System.getProperty("scandor.scanImage"), "--recognizers", "usdl", image.getPath());
-        Map<String, String> values = new LinkedHashMap<>();
+    /** By image: the values of the valid licences scan_image prints, written as scan-images writes them. */
+    private static Map<String, Map<String, String>> chainValues(List<File> images)
+            throws IOException, InterruptedException {
+        String output = run(command(System.getProperty("scandor.scanImage"), List.of("--recognizers", "usdl"),
+                images));
+        Map<String, Map<String, String>> read = new LinkedHashMap<>();
         for (String line : output.split("\n")) {
             Map<?, ?> result = (Map<?, ?>) new Json(line).value();
             if (!Boolean.TRUE.equals(result.get("valid"))) {
                 continue;
             }
+            Map<String, String> values = new LinkedHashMap<>();
             for (Map.Entry<?, ?> entry : ((Map<?, ?>) result.get("values")).entrySet()) {
                 values.put((String) entry.getKey(), asPrinted(entry.getValue()));
             }
+            read.put((String) result.get("file"), values);
         }
-        return values;
+        return read;
     }
 
     private static String asPrinted(Object value) {
