@@ -129,7 +129,7 @@ TEST(MagStripeAamvaParser, ReadsGeneratedCards) {
 }
 
 TEST(MagStripeAamvaParser, TellsTheLayoutsApart) {
-    // The jurisdiction code as read: track 1 read as layout B starts with '%'.
+    // The jurisdiction code as read, or "refused".
     auto code = [](const std::string& text) {
         const Parsed parsed = parse(text);
         return parsed.accepted ? parsed.elements().at(1).second : std::string("refused");
@@ -140,13 +140,13 @@ TEST(MagStripeAamvaParser, TellsTheLayoutsApart) {
     ASSERT_EQ(shortTrack1.size(), 13u);
     ASSERT_EQ(longTrack1.size(), 82u);
     const std::string tail = "?;" + TRACK_2 + "?%" + TRACK_3 + "?";
-    EXPECT_EQ(code("%" + shortTrack1 + tail), "%C");  // not layout A, but layout B
+    EXPECT_EQ(code("%" + shortTrack1 + tail), "refused");  // not layout A, and sentinels are not layout B
     EXPECT_EQ(code("%" + shortTrack1 + "1" + tail), "CA");
     EXPECT_EQ(code("%" + longTrack1 + tail), "refused");  // its last '^' is past 79 for layout B
     EXPECT_EQ(code("%" + longTrack1.substr(0, 81) + tail), "CA");
 
-    // Texts that fail layout A's checks may still pass layout B's, which
-    // then reads the sentinel into the jurisdiction code.
+    // Texts with sentinels that fail layout A's checks are not read at all:
+    // layout B's fixed positions would take the sentinels for data.
     struct Case {
         const char* name;
         std::string text;
@@ -162,8 +162,11 @@ TEST(MagStripeAamvaParser, TellsTheLayoutsApart) {
         {"track 3 too far", "%" + TRACK_1 + "?;" + TRACK_2 + "?%" + TRACK_3 + std::string(40, ' ') + "?", false},
         {"track 3 of 80 characters", "%" + TRACK_1 + "?;" + TRACK_2 + "?%" + TRACK_3 + std::string(38, ' ') + "?", true},
         {"tracks 2 and 3 too short together", "%" + TRACK_1 + "?;" + TRACK_2.substr(0, 23) + "?%1234567890123?", false},
+        {"track 3 starting with '#'", "%" + TRACK_1 + "?;" + TRACK_2 + "?#" + TRACK_3 + "?", false},
+        {"no '%' before track 1", TRACK_1 + "?;" + TRACK_2 + "?%" + TRACK_3 + "?", false},
+        {"only the start sentinel of track 1", "%" + TRACK_1 + TRACK_2.substr(0, TRACK_2.size() - 1) + TRACK_3, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(code(c.text) == "CA", c.layoutA) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(code(c.text), c.layoutA ? "CA" : "refused") << c.name;
 }
 
 TEST(MagStripeAamvaParser, ChecksTheLayoutWithoutSentinels) {

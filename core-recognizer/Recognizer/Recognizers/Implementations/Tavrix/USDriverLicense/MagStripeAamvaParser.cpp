@@ -99,6 +99,10 @@ bool MagStripeAamvaParser::parseWithSentinels(std::string_view text, AamvaParseR
 }
 
 bool MagStripeAamvaParser::parseWithoutSentinels(std::string_view text, AamvaParseResult& result, int& status) {
+    // Tracks that kept a sentinel (a text layout A refused, such as one whose
+    // third track starts with '#') would put it into the fixed positions and
+    // shift every field after it: a licence with wrong values.
+    if ((!text.empty() && text[0] == '%') || text.find('?') != npos) return false;
     const size_t carets = countChar(text, '^');
     if (carets < 1 || carets > 3) return false;
     const size_t lastCaret = text.rfind('^');
