@@ -56,16 +56,13 @@ public:
     bool finish() {
         held_ = false;
         bool destroy;
-        bool releasePool;
         {
             std::lock_guard<std::mutex> lock(context_.stateMutex_);
             context_.busy_ = false;
             destroy = context_.destroyWhenFree_;
-            releasePool = context_.releasePoolWhenFree_;
         }
         if (!destroy) return false;
         delete &context_;
-        if (releasePool) ThreadPool::release();
         return true;
     }
 
@@ -89,23 +86,20 @@ private:
 };
 
 // Ends the context now, or, while a call is using it (a listener ending the
-// recognizers from inside a frame), once that call is over.
-void endContext(NativeRecognizerContext* context, bool releasePool) {
-    if (!context) {
-        if (releasePool) ThreadPool::release();
-        return;
-    }
+// recognizers from inside a frame), once that call is over. Terminate and
+// destruct end it alike: the context gives back what it holds, and a handle
+// of 0 (a wrapper already ended) holds nothing.
+void endContext(NativeRecognizerContext* context) {
+    if (!context) return;
     {
         std::lock_guard<std::mutex> lock(context->stateMutex_);
         if (context->busy_) {
             SCANDOR_LOG(LOG_WARNING, "Recognizer ended during a frame; it goes when the frame is over");
             context->destroyWhenFree_ = true;
-            context->releasePoolWhenFree_ = context->releasePoolWhenFree_ || releasePool;
             return;
         }
     }
     delete context;
-    if (releasePool) ThreadPool::release();
 }
 
 jlong initialise(JNIEnv* env, NativeRecognizerContext& context, jlongArray settingsHandles,
@@ -119,6 +113,10 @@ jlong initialise(JNIEnv* env, NativeRecognizerContext& context, jlongArray setti
     if (!device) SCANDOR_LOG(LOG_ERROR, "No device description given; an unknown device is assumed");
     context.deviceInfo_ = device ? new DeviceInfo(*device) : new DeviceInfo();
     ThreadPool::acquire(context.deviceInfo_->numberOfProcessors);
+    // Initialised again, the context still counts as one user: the new one
+    // is taken before the old goes, so that the pool is not rebuilt between.
+    if (context.holdsPoolUser_) ThreadPool::release();
+    context.holdsPoolUser_ = true;
 
     std::vector<RecognizerSettingsPtr> settings = buildSettingsList(env, settingsHandles);
     if (context.masterRecognizer_) {
@@ -269,10 +267,10 @@ extern "C" JNIEXPORT void JNICALL Java_com_vorzent_recognition_NativeRecognizerW
 
 extern "C" JNIEXPORT void JNICALL Java_com_vorzent_recognition_NativeRecognizerWrapper_terminateNativeRecognizers(
     JNIEnv*, jobject, jlong contextHandle) {
-    scandor::endContext(contextFromHandle(contextHandle), true);
+    scandor::endContext(contextFromHandle(contextHandle));
 }
 
 extern "C" JNIEXPORT void JNICALL Java_com_vorzent_recognition_NativeRecognizerWrapper_nativeDestruct(
     JNIEnv*, jobject, jlong contextHandle) {
-    scandor::endContext(contextFromHandle(contextHandle), false);
+    scandor::endContext(contextFromHandle(contextHandle));
 }

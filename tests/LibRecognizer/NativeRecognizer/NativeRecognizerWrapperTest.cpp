@@ -173,8 +173,44 @@ TEST_F(NativeRecognizerWrapperTest, ASecondInitialisationReplacesTheEngine) {
     EXPECT_TRUE(init({newSettings(kPdf417Settings), qrSettings()}).first);
     EXPECT_TRUE(log.contains("Recognizer was already initialized. This is wrong!"));
     EXPECT_EQ(context()->masterRecognizer_->recognizerPositions().size(), 3u);
-    EXPECT_EQ(ThreadPool::userCount(), users + 1); // one more user, given back once only by terminate
-    ThreadPool::release();
+    EXPECT_EQ(ThreadPool::userCount(), users); // still the one user its end gives back
+}
+
+// Ending a context gives back the pool user it holds, once, whichever way it
+// ends; a context never initialised, or a handle of 0 (what a Java wrapper
+// passes once ended), gives back nothing. One release too many would delete
+// the pool under another session that is reading with it.
+TEST_F(NativeRecognizerWrapperTest, AContextGivesBackOnlyThePoolUserItHolds) {
+    using End = void(JNICALL*)(JNIEnv*, jobject, jlong);
+    const End terminate = &Java_com_vorzent_recognition_NativeRecognizerWrapper_terminateNativeRecognizers;
+    const End destruct = &Java_com_vorzent_recognition_NativeRecognizerWrapper_nativeDestruct;
+    const struct {
+        const char* name;
+        int initialisations;
+        End end;
+    } cases[] = {
+        {"terminate", 1, terminate},
+        {"destruct", 1, destruct},
+        {"terminate after two initialisations", 2, terminate},
+        {"destruct after two initialisations", 2, destruct},
+        {"terminate without initialisation", 0, terminate},
+        {"destruct without initialisation", 0, destruct},
+    };
+    init({newSettings(kPdf417Settings)}); // another session, holding the pool (two processors)
+    const ThreadPool* pool = ThreadPool::instance();
+    ASSERT_NE(pool, nullptr);
+    const int32_t users = ThreadPool::userCount();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const jlong context = Java_com_vorzent_recognition_NativeRecognizerWrapper_nativeConstruct(env_, nullptr);
+        for (int i = 0; i < c.initialisations; ++i) init({newSettings(kPdf417Settings)}, JNI_FALSE, context);
+        EXPECT_EQ(ThreadPool::userCount(), users + (c.initialisations > 0 ? 1 : 0));
+        c.end(env_, nullptr, context);
+        EXPECT_EQ(ThreadPool::userCount(), users);
+        c.end(env_, nullptr, 0);
+        EXPECT_EQ(ThreadPool::userCount(), users);
+        EXPECT_EQ(ThreadPool::instance(), pool);
+    }
 }
 
 TEST_F(NativeRecognizerWrapperTest, RecognizeRefusesWhatItCannotRun) {
@@ -255,10 +291,9 @@ TEST_F(NativeRecognizerWrapperTest, CallsOnABusyContextAreRefusedAndItsEndWaitsF
 TEST_F(NativeRecognizerWrapperTest, HandlesOf0AreAcceptedWhereJavaMayHoldThem) {
     Java_com_vorzent_recognition_NativeRecognizerWrapper_resetRecognizers(env_, nullptr, 0, JNI_TRUE);
     Java_com_vorzent_recognition_NativeRecognizerWrapper_nativeDestruct(env_, nullptr, 0);
-    ThreadPool::acquire(1);
     const int32_t users = ThreadPool::userCount();
     Java_com_vorzent_recognition_NativeRecognizerWrapper_terminateNativeRecognizers(env_, nullptr, 0);
-    EXPECT_EQ(ThreadPool::userCount(), users - 1);
+    EXPECT_EQ(ThreadPool::userCount(), users); // it holds no pool user to give back
     EXPECT_FALSE(init({newSettings(kPdf417Settings)}, JNI_FALSE, 0).first);
 }
 
