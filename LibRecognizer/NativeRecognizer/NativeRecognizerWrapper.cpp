@@ -43,27 +43,26 @@ public:
         context.busy_ = true;
         held_ = true;
     }
+    // Gives the context back, and destroys it when it was ended meanwhile.
     ~ContextUse() {
-        if (held_) finish();
-    }
-    ContextUse(const ContextUse&) = delete;
-    ContextUse& operator=(const ContextUse&) = delete;
-
-    bool held() const { return held_; }
-
-    // Gives the context back; true when it was ended meanwhile and has been
-    // destroyed now.
-    bool finish() {
-        held_ = false;
+        if (!held_) return;
         bool destroy;
         {
             std::lock_guard<std::mutex> lock(context_.stateMutex_);
             context_.busy_ = false;
             destroy = context_.destroyWhenFree_;
         }
-        if (!destroy) return false;
-        delete &context_;
-        return true;
+        if (destroy) delete &context_;
+    }
+    ContextUse(const ContextUse&) = delete;
+    ContextUse& operator=(const ContextUse&) = delete;
+
+    bool held() const { return held_; }
+
+    // Ended meanwhile (by a listener, or another thread): it goes when this use is over.
+    bool ended() const {
+        std::lock_guard<std::mutex> lock(context_.stateMutex_);
+        return context_.destroyWhenFree_;
     }
 
 private:
@@ -71,18 +70,29 @@ private:
     bool held_ = false;
 };
 
-// Every Java call of the frame runs on this thread.
+// Takes the callback for one frame, whose Java calls all run on this thread,
+// and gives it back on every way out; a callback Java closed meanwhile goes
+// then.
 class FrameOfDelegate {
 public:
-    FrameOfDelegate(JNIEnv* env, NativeRecognizerDelegate& delegate, const AndroidFrame& frame) : delegate_(delegate) {
-        delegate.beginFrame(env, &frame);
+    FrameOfDelegate(JNIEnv* env, NativeRecognizerDelegate& delegate, const AndroidFrame& frame)
+        : env_(env), delegate_(delegate), taken_(delegate.beginFrame(env, &frame)) {
+        if (!taken_) SCANDOR_LOG(LOG_ERROR, "The callback is busy with another frame; recognize refused");
     }
-    ~FrameOfDelegate() { delegate_.endFrame(); }
+    ~FrameOfDelegate() {
+        if (!taken_ || !delegate_.endFrame()) return;
+        delegate_.releaseJavaResources(env_);
+        delete &delegate_;
+    }
     FrameOfDelegate(const FrameOfDelegate&) = delete;
     FrameOfDelegate& operator=(const FrameOfDelegate&) = delete;
 
+    bool taken() const { return taken_; }
+
 private:
+    JNIEnv* env_;
     NativeRecognizerDelegate& delegate_;
+    const bool taken_;
 };
 
 // Ends the context now, or, while a call is using it (a listener ending the
@@ -154,23 +164,17 @@ jobjectArray recognizeFrame(JNIEnv* env, NativeRecognizerContext& context, Andro
                             NativeRecognizerDelegate& delegate) {
     ContextUse use(context, "recognize");
     if (!use.held()) return nullptr;
-    if (delegate.inFrame()) {
-        SCANDOR_LOG(LOG_ERROR, "The callback is busy with another frame; recognize refused");
-        return nullptr;
-    }
     std::vector<RecognitionDataPtr> results;
+    bool paused;
     {
         FrameOfDelegate bracket(env, delegate, frame);
+        if (!bracket.taken()) return nullptr;
         results = context.masterRecognizer_->recognize(frame, &delegate);
+        paused = delegate.paused_;
     }
-
-    const bool paused = delegate.paused_;
-    if (delegate.destroyAfterFrame_) {
-        delegate.releaseJavaResources(env);
-        delete &delegate;
-    }
-    const bool ended = use.finish();
-    if (ended || paused) return nullptr;
+    // The results are the recognizers' own objects, which the next frame
+    // changes in place: they are copied while the context is still busy.
+    if (paused || use.ended()) return nullptr;
     return javaResults(env, results);
 }
 
