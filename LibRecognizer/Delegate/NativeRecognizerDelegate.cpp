@@ -104,11 +104,6 @@ bool NativeRecognizerDelegate::endFrame() {
     return closedInFrame_;
 }
 
-bool NativeRecognizerDelegate::inFrame() const {
-    std::lock_guard<std::mutex> lock(frameMutex_);
-    return currentFrame_ != nullptr;
-}
-
 bool NativeRecognizerDelegate::closeUnlessInFrame() {
     std::lock_guard<std::mutex> lock(frameMutex_);
     if (!currentFrame_) return true;

@@ -62,7 +62,6 @@ public:
     // callback meanwhile: the caller then destroys the delegate.
     bool beginFrame(JNIEnv* env, const AndroidFrame* frame);
     bool endFrame();
-    bool inFrame() const;
 
     // Java closes the callback: true when the delegate may go now. During a
     // frame it pauses instead, so that the frame stops, and goes when the
@@ -130,7 +129,7 @@ private:
     JNIDetectorResultBuilder detectorResultBuilder_;
 
     // Guards the frame's take and give-back, and the close that waits for it.
-    mutable std::mutex frameMutex_;
+    std::mutex frameMutex_;
     const AndroidFrame* currentFrame_ = nullptr; // written only by the frame's own thread
     bool closedInFrame_ = false;
 };
