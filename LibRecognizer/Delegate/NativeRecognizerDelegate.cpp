@@ -89,14 +89,27 @@ void NativeRecognizerDelegate::releaseJavaResources(JNIEnv* env) {
     callback_ = nullptr;
 }
 
-void NativeRecognizerDelegate::beginFrame(JNIEnv* env, const AndroidFrame* frame) {
+bool NativeRecognizerDelegate::beginFrame(JNIEnv* env, const AndroidFrame* frame) {
+    std::lock_guard<std::mutex> lock(frameMutex_);
+    if (currentFrame_) return false;
+    currentFrame_ = frame;
     env_ = env;
     detectorResultBuilder_.env_ = env;
-    currentFrame_ = frame;
+    return true;
 }
 
-void NativeRecognizerDelegate::endFrame() {
+bool NativeRecognizerDelegate::endFrame() {
+    std::lock_guard<std::mutex> lock(frameMutex_);
     currentFrame_ = nullptr;
+    return closedInFrame_;
+}
+
+bool NativeRecognizerDelegate::closeUnlessInFrame() {
+    std::lock_guard<std::mutex> lock(frameMutex_);
+    if (!currentFrame_) return true;
+    paused_ = true;
+    closedInFrame_ = true;
+    return false;
 }
 
 void NativeRecognizerDelegate::setScanningRegion(float x, float y, float width, float height) {

@@ -54,15 +54,19 @@ public:
 
     void releaseJavaResources(JNIEnv* env);
 
-    // The wrapper brackets every frame: the frame's thread environment and
-    // the frame itself (whose NV21 image and region images may use).
-    void beginFrame(JNIEnv* env, const AndroidFrame* frame);
-    void endFrame();
-    bool inFrame() const { return currentFrame_ != nullptr; }
+    // The wrapper brackets every frame. beginFrame takes the delegate for the
+    // frame (whose NV21 image and region images may use) and stores the
+    // calling thread's environment in one step; it refuses, changing nothing,
+    // while another frame has the delegate (one callback shared by sessions on
+    // two threads). endFrame gives it back and answers whether Java closed the
+    // callback meanwhile: the caller then destroys the delegate.
+    bool beginFrame(JNIEnv* env, const AndroidFrame* frame);
+    bool endFrame();
 
-    // Java closed the callback from inside a frame: the delegate pauses and
-    // is destroyed by the wrapper once the frame is over.
-    bool destroyAfterFrame_ = false;
+    // Java closes the callback: true when the delegate may go now. During a
+    // frame it pauses instead, so that the frame stops, and goes when the
+    // frame ends.
+    bool closeUnlessInFrame();
 
     void setScanningRegion(float x, float y, float width, float height);
     // Types outside 0 to 3 mirror nothing.
@@ -123,7 +127,11 @@ private:
 
     std::unique_ptr<TimingStatistics> timing_;
     JNIDetectorResultBuilder detectorResultBuilder_;
-    const AndroidFrame* currentFrame_ = nullptr;
+
+    // Guards the frame's take and give-back, and the close that waits for it.
+    std::mutex frameMutex_;
+    const AndroidFrame* currentFrame_ = nullptr; // written only by the frame's own thread
+    bool closedInFrame_ = false;
 };
 
 inline jlong toDelegateHandle(NativeRecognizerDelegate* delegate) {

@@ -47,10 +47,8 @@ extern "C" JNIEXPORT void JNICALL Java_com_vorzent_recognition_callback_Recognit
     JNIEnv* env, jobject, jlong handle) {
     NativeRecognizerDelegate* delegate = delegateFromHandle(handle);
     if (!delegate) return;
-    if (delegate->inFrame()) {
+    if (!delegate->closeUnlessInFrame()) {
         SCANDOR_LOG(scandor::LOG_WARNING, "Recognition callback closed during its frame; destroyed when the frame ends");
-        delegate->paused_ = true;
-        delegate->destroyAfterFrame_ = true;
         return;
     }
     delegate->releaseJavaResources(env);

@@ -18,7 +18,8 @@ class NativeResourceProvider;
 class NativeRecognizerContext {
 public:
     NativeRecognizerContext() = default;
-    // The engine first, then the device copy, then the resource context.
+    // The engine first, then the device copy, then the resource context, then
+    // the worker-pool user, if it holds one.
     ~NativeRecognizerContext();
     NativeRecognizerContext(const NativeRecognizerContext&) = delete;
     NativeRecognizerContext& operator=(const NativeRecognizerContext&) = delete;
@@ -27,6 +28,10 @@ public:
     ResourceContextPtr resourceContext_;
     DeviceInfoPtr deviceInfo_;
     NativeResourceProvider* resourceProvider_ = nullptr; // not owned
+    // At most one user of the process-wide worker pool, taken by the first
+    // initialisation and given back only by this context's end: the pool is
+    // shared with other contexts, which a release too many would rob of it.
+    bool holdsPoolUser_ = false;
 
     // Set while a call (a frame above all) uses the engine. Calls that would
     // change it under the running chain (a listener calling back, another
@@ -34,7 +39,6 @@ public:
     std::mutex stateMutex_;
     bool busy_ = false;
     bool destroyWhenFree_ = false;
-    bool releasePoolWhenFree_ = false; // the end was a terminate
 };
 
 inline jlong toContextHandle(NativeRecognizerContext* context) {

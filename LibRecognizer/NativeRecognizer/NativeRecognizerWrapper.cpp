@@ -43,30 +43,26 @@ public:
         context.busy_ = true;
         held_ = true;
     }
+    // Gives the context back, and destroys it when it was ended meanwhile.
     ~ContextUse() {
-        if (held_) finish();
+        if (!held_) return;
+        bool destroy;
+        {
+            std::lock_guard<std::mutex> lock(context_.stateMutex_);
+            context_.busy_ = false;
+            destroy = context_.destroyWhenFree_;
+        }
+        if (destroy) delete &context_;
     }
     ContextUse(const ContextUse&) = delete;
     ContextUse& operator=(const ContextUse&) = delete;
 
     bool held() const { return held_; }
 
-    // Gives the context back; true when it was ended meanwhile and has been
-    // destroyed now.
-    bool finish() {
-        held_ = false;
-        bool destroy;
-        bool releasePool;
-        {
-            std::lock_guard<std::mutex> lock(context_.stateMutex_);
-            context_.busy_ = false;
-            destroy = context_.destroyWhenFree_;
-            releasePool = context_.releasePoolWhenFree_;
-        }
-        if (!destroy) return false;
-        delete &context_;
-        if (releasePool) ThreadPool::release();
-        return true;
+    // Ended meanwhile (by a listener, or another thread): it goes when this use is over.
+    bool ended() const {
+        std::lock_guard<std::mutex> lock(context_.stateMutex_);
+        return context_.destroyWhenFree_;
     }
 
 private:
@@ -74,38 +70,46 @@ private:
     bool held_ = false;
 };
 
-// Every Java call of the frame runs on this thread.
+// Takes the callback for one frame, whose Java calls all run on this thread,
+// and gives it back on every way out; a callback Java closed meanwhile goes
+// then.
 class FrameOfDelegate {
 public:
-    FrameOfDelegate(JNIEnv* env, NativeRecognizerDelegate& delegate, const AndroidFrame& frame) : delegate_(delegate) {
-        delegate.beginFrame(env, &frame);
+    FrameOfDelegate(JNIEnv* env, NativeRecognizerDelegate& delegate, const AndroidFrame& frame)
+        : env_(env), delegate_(delegate), taken_(delegate.beginFrame(env, &frame)) {
+        if (!taken_) SCANDOR_LOG(LOG_ERROR, "The callback is busy with another frame; recognize refused");
     }
-    ~FrameOfDelegate() { delegate_.endFrame(); }
+    ~FrameOfDelegate() {
+        if (!taken_ || !delegate_.endFrame()) return;
+        delegate_.releaseJavaResources(env_);
+        delete &delegate_;
+    }
     FrameOfDelegate(const FrameOfDelegate&) = delete;
     FrameOfDelegate& operator=(const FrameOfDelegate&) = delete;
 
+    bool taken() const { return taken_; }
+
 private:
+    JNIEnv* env_;
     NativeRecognizerDelegate& delegate_;
+    const bool taken_;
 };
 
 // Ends the context now, or, while a call is using it (a listener ending the
-// recognizers from inside a frame), once that call is over.
-void endContext(NativeRecognizerContext* context, bool releasePool) {
-    if (!context) {
-        if (releasePool) ThreadPool::release();
-        return;
-    }
+// recognizers from inside a frame), once that call is over. Terminate and
+// destruct end it alike: the context gives back what it holds, and a handle
+// of 0 (a wrapper already ended) holds nothing.
+void endContext(NativeRecognizerContext* context) {
+    if (!context) return;
     {
         std::lock_guard<std::mutex> lock(context->stateMutex_);
         if (context->busy_) {
             SCANDOR_LOG(LOG_WARNING, "Recognizer ended during a frame; it goes when the frame is over");
             context->destroyWhenFree_ = true;
-            context->releasePoolWhenFree_ = context->releasePoolWhenFree_ || releasePool;
             return;
         }
     }
     delete context;
-    if (releasePool) ThreadPool::release();
 }
 
 jlong initialise(JNIEnv* env, NativeRecognizerContext& context, jlongArray settingsHandles,
@@ -119,6 +123,10 @@ jlong initialise(JNIEnv* env, NativeRecognizerContext& context, jlongArray setti
     if (!device) SCANDOR_LOG(LOG_ERROR, "No device description given; an unknown device is assumed");
     context.deviceInfo_ = device ? new DeviceInfo(*device) : new DeviceInfo();
     ThreadPool::acquire(context.deviceInfo_->numberOfProcessors);
+    // Initialised again, the context still counts as one user: the new one
+    // is taken before the old goes, so that the pool is not rebuilt between.
+    if (context.holdsPoolUser_) ThreadPool::release();
+    context.holdsPoolUser_ = true;
 
     std::vector<RecognizerSettingsPtr> settings = buildSettingsList(env, settingsHandles);
     if (context.masterRecognizer_) {
@@ -156,23 +164,17 @@ jobjectArray recognizeFrame(JNIEnv* env, NativeRecognizerContext& context, Andro
                             NativeRecognizerDelegate& delegate) {
     ContextUse use(context, "recognize");
     if (!use.held()) return nullptr;
-    if (delegate.inFrame()) {
-        SCANDOR_LOG(LOG_ERROR, "The callback is busy with another frame; recognize refused");
-        return nullptr;
-    }
     std::vector<RecognitionDataPtr> results;
+    bool paused;
     {
         FrameOfDelegate bracket(env, delegate, frame);
+        if (!bracket.taken()) return nullptr;
         results = context.masterRecognizer_->recognize(frame, &delegate);
+        paused = delegate.paused_;
     }
-
-    const bool paused = delegate.paused_;
-    if (delegate.destroyAfterFrame_) {
-        delegate.releaseJavaResources(env);
-        delete &delegate;
-    }
-    const bool ended = use.finish();
-    if (ended || paused) return nullptr;
+    // The results are the recognizers' own objects, which the next frame
+    // changes in place: they are copied while the context is still busy.
+    if (paused || use.ended()) return nullptr;
     return javaResults(env, results);
 }
 
@@ -269,10 +271,10 @@ extern "C" JNIEXPORT void JNICALL Java_com_vorzent_recognition_NativeRecognizerW
 
 extern "C" JNIEXPORT void JNICALL Java_com_vorzent_recognition_NativeRecognizerWrapper_terminateNativeRecognizers(
     JNIEnv*, jobject, jlong contextHandle) {
-    scandor::endContext(contextFromHandle(contextHandle), true);
+    scandor::endContext(contextFromHandle(contextHandle));
 }
 
 extern "C" JNIEXPORT void JNICALL Java_com_vorzent_recognition_NativeRecognizerWrapper_nativeDestruct(
     JNIEnv*, jobject, jlong contextHandle) {
-    scandor::endContext(contextFromHandle(contextHandle), false);
+    scandor::endContext(contextFromHandle(contextHandle));
 }

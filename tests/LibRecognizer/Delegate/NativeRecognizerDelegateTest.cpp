@@ -410,6 +410,31 @@ TEST_F(NativeRecognizerDelegateTest, TheTransformMapsRegionPixelsIntoTheMirrored
     EXPECT_NEAR(lowerRight.x, 0.25, 1e-7);
     EXPECT_NEAR(lowerRight.y, 0.9, 1e-7);
 
+    // Off centre, mirroring moves the region itself: (x, y, w, h) =
+    // (0.1, 0.2, 0.3, 0.4) mirrored in x covers 0.6 to 0.9 of the frame.
+    setRegion(delegate, 0.1f, 0.2f, 0.3f, 0.4f);
+    const struct {
+        jint mirror;
+        cv::Point2d upperLeft;  // where the image's (0, 0) lands
+        cv::Point2d lowerRight; // and its (400, 300)
+    } offCentre[] = {
+        {0, {0.1, 0.2}, {0.4, 0.6}},
+        {1, {0.9, 0.2}, {0.6, 0.6}},
+        {2, {0.1, 0.8}, {0.4, 0.4}},
+        {3, {0.9, 0.8}, {0.6, 0.4}},
+    };
+    for (const auto& c : offCentre) {
+        SCOPED_TRACE(testing::Message() << "off centre, mirror " << c.mirror);
+        setMirror(delegate, c.mirror);
+        const cv::Mat t = delegate->getCoordinateTransform(400, 300, none, none, false);
+        for (const auto& [point, expected] : {std::pair(apply(t, 0, 0), c.upperLeft),
+                                              std::pair(apply(t, 400, 300), c.lowerRight)}) {
+            EXPECT_NEAR(point.x, expected.x, 1e-7);
+            EXPECT_NEAR(point.y, expected.y, 1e-7);
+        }
+    }
+    setRegion(delegate, 0.25f, 0.1f, 0.5f, 0.8f);
+
     // Turned half round, the quadrangle's upper left lands on its lower right.
     setMirror(delegate, 0);
     const cv::Mat rotated = delegate->getCoordinateTransform(400, 300, square, square, true);

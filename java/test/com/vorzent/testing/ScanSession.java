@@ -96,7 +96,7 @@ public final class ScanSession<L extends MetadataListener> implements AutoClosea
         }
         callback.close();
         if (wrapper.getNativeContext() != 0) {
-            wrapper.terminate(); // once: each terminate gives back one user of the worker pool
+            wrapper.terminate(); // unless the test ended it already
         }
         for (RecognizerSettings s : settings) {
             s.close();
