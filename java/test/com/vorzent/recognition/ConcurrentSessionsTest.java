@@ -12,12 +12,13 @@ import com.vorzent.testing.NativeLibrary;
 import com.vorzent.testing.Pictures;
 import com.vorzent.testing.ResultReading;
 import com.vorzent.testing.ScanSession;
-import java.nio.file.Files;
+import java.nio.file.Path;
 import java.util.List;
 import java.util.concurrent.atomic.AtomicBoolean;
 import java.util.concurrent.atomic.AtomicReference;
 import org.junit.jupiter.api.BeforeAll;
 import org.junit.jupiter.api.Test;
+import org.junit.jupiter.api.io.TempDir;
 
 /** Sessions on threads of their own, as an app with two scanning screens runs them. */
 class ConcurrentSessionsTest {
@@ -37,13 +38,13 @@ class ConcurrentSessionsTest {
      * thread: the reading session must keep the worker pool its symbols are read with, and read every frame.
      */
     @Test
-    void endingASessionTwiceLeavesAnotherSessionItsWorkerPool() throws Exception {
+    void endingASessionTwiceLeavesAnotherSessionItsWorkerPool(@TempDir Path assets) throws Exception {
         try (ScanSession<DiscardingListener> reading = new ScanSession<>(new DiscardingListener(),
                 ScanSession.Flags.none());
                 NativeDeviceManager device = new NativeDeviceManager("13", "maker", "model", "device", 4, 2000, false,
                         false);
                 ResourceProvider resources = new ResourceProvider(
-                        new AssetManager(Files.createTempDirectory("assets").toString()));
+                        new AssetManager(assets.toString()));
                 Pdf417RecognizerSettings settings = new Pdf417RecognizerSettings()) {
             AtomicBoolean done = new AtomicBoolean();
             AtomicReference<Throwable> failure = new AtomicReference<>();

@@ -17,6 +17,7 @@ import com.vorzent.settings.NativeLibraryInfo;
 import java.io.IOException;
 import java.io.UncheckedIOException;
 import java.nio.file.Files;
+import java.nio.file.Path;
 
 /**
  * A scanning session set up the way an app sets one up: the driver's licence,
@@ -47,6 +48,7 @@ public final class ScanSession<L extends MetadataListener> implements AutoClosea
     public final NativeDeviceManager device = new NativeDeviceManager("13", "maker", "model", "device",
             Runtime.getRuntime().availableProcessors(), 2000, false, false);
     public final ResourceProvider resources;
+    private final Path assets;
     public final RecognizerSettings[] settings = newSettings();
     public final NativeRecognizerWrapper wrapper = new NativeRecognizerWrapper();
     public final RecognitionProcessCallback callback;
@@ -54,10 +56,11 @@ public final class ScanSession<L extends MetadataListener> implements AutoClosea
     public ScanSession(L listener, Flags flags) {
         this.listener = listener;
         try {
-            resources = new ResourceProvider(new AssetManager(Files.createTempDirectory("assets").toString()));
+            assets = Files.createTempDirectory("assets");
         } catch (IOException e) {
             throw new UncheckedIOException(e);
         }
+        resources = new ResourceProvider(new AssetManager(assets.toString()));
         try (NativeLibraryInfo info = wrapper.initialize(settings, false, resources, device)) {
             if (!info.isLibrarySuccessfullyInitialized()) {
                 throw new IllegalStateException("the recognizers did not start:" + info.getErrorList());
@@ -103,5 +106,10 @@ public final class ScanSession<L extends MetadataListener> implements AutoClosea
         }
         resources.close();
         device.close();
+        try {
+            Files.deleteIfExists(assets);
+        } catch (IOException e) {
+            throw new UncheckedIOException(e);
+        }
     }
 }
