@@ -17,7 +17,9 @@ uint8_t TrieNode::keyOf(const std::string& label) {
 void TrieNode::addChild(TrieNode* parent, TrieNode* child) {
     if (parent == nullptr || child == nullptr) return;
     child->parent_ = parent;
-    parent->children_.emplace(keyOf(child->label_), TrieNodePtr(child));
+    // try_emplace makes the counted reference only when the key is free: a
+    // reference made and dropped here would delete a child nobody counted yet.
+    parent->children_.try_emplace(keyOf(child->label_), child);
 }
 
 TrieNode* TrieNode::child(char c) const {

@@ -29,7 +29,8 @@ public:
     static void release(TrieNode* node);
 
     // Links child under parent unless parent already has a child with the same
-    // key; child's parent is set either way.
+    // key; child's parent is set either way. A child that is not linked keeps
+    // its count: one made with count 0 is still the caller's to free.
     static void addChild(TrieNode* parent, TrieNode* child);
 
     // The child whose label starts with c, or null.

@@ -217,6 +217,22 @@ TEST(TrieNode, AddChildLinksOnlyANewKey) {
     EXPECT_EQ(parent->children().size(), 2u);
 }
 
+// A child nobody counted yet (count 0) that finds its key taken is left
+// alone: not linked, not counted, not freed.
+TEST(TrieNode, AddChildLeavesARefusedUncountedChildToItsCaller) {
+    TrieNodePtr parent(new TrieNode());
+    auto* taken = new TrieNode("apple");
+    TrieNode::addChild(parent.get(), taken);
+    auto* refused = new TrieNode("avocado");
+    TrieNode::addChild(parent.get(), refused);
+    EXPECT_EQ(refused->refCount(), 0);
+    EXPECT_EQ(refused->label(), "avocado");
+    EXPECT_EQ(refused->parent(), parent.get());
+    EXPECT_EQ(parent->children().size(), 1u);
+    EXPECT_EQ(parent->child('a'), taken);
+    delete refused;
+}
+
 TEST(TrieNode, ReleaseAcceptsNullAndFreesAtZero) {
     TrieNode::release(nullptr);
     auto* node = new TrieNode("x");

@@ -407,6 +407,35 @@ TEST(Code128Reader, ReadsBackwardsWhenTheStartIsNotFound) {
     }
 }
 
+// The reader with the alternate edge filter switched off, to show that a
+// frame needs it.
+class Code128ReaderWithoutRetry : public Code128Reader {
+protected:
+    bool retriesWithAlternateEdges() const override { return false; }
+};
+
+// Washed out and soft, as print on a bright card photographed out of focus:
+// the first edge filter misses the edges of some character that the
+// alternate one finds, and the row is read again at that character with it.
+TEST(Code128Reader, RereadsACharacterWithTheAlternateEdgeFilter) {
+    struct Washed {
+        const char* text;
+        double module;
+        double blurPerModule;
+    };
+    const Washed cases[] = {{"Scandor-128", 2.4, 0.38}, {"GLARE-128", 2.4, 0.40}, {"12345678901234", 2.5, 0.40}};
+    for (const Washed& c : cases) {
+        const cv::Mat modules = test::drawModules(test::ZINT_CODE128, c.text);
+        ASSERT_FALSE(modules.empty());
+        const cv::Mat image = test::contrast(frame(modules, c.module, 0, c.blurPerModule * c.module), 150, 220);
+        const Read r = read(image);
+        EXPECT_EQ(r.status, STATUS_SUCCESS) << c.text;
+        EXPECT_EQ(r.text, c.text);
+        Code128ReaderWithoutRetry withoutRetry;
+        EXPECT_EQ(test::readOnce(withoutRetry, image).status, ERROR_STATUS_INCOMPLETE_BARCODE) << c.text;
+    }
+}
+
 TEST(Code128Reader, StartCutOffByTheFrameEdge) {
     // The frame begins in the middle of the START: the row is read from the
     // stop and ends where the START should be, incomplete, with no text.

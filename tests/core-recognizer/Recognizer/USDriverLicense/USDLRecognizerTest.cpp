@@ -1,5 +1,6 @@
 #include "core-recognizer/Recognizer/Recognizers/Implementations/Tavrix/USDriverLicense/USDLRecognizer.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <set>
@@ -66,6 +67,39 @@ void expectLicence(const RecognitionData& result, const LicenceCard& licence) {
         EXPECT_EQ(result.getString(ResultKey(key)), value) << key;
     }
 }
+
+// Counts the images of one byte size that OpenCV allocates while it is the
+// default allocator (from construction to destruction); the allocating is left
+// to OpenCV's own allocator.
+class SizedImageCounter : public cv::MatAllocator {
+public:
+    explicit SizedImageCounter(size_t bytes)
+        : bytes_(bytes), own_(cv::Mat::getStdAllocator()), previous_(cv::Mat::getDefaultAllocator()) {
+        cv::Mat::setDefaultAllocator(this);
+    }
+    ~SizedImageCounter() override { cv::Mat::setDefaultAllocator(previous_); }
+
+    cv::UMatData* allocate(int dims, const int* sizes, int type, void* data, size_t* step, cv::AccessFlag flags,
+                           cv::UMatUsageFlags usage) const override {
+        size_t bytes = CV_ELEM_SIZE(type);
+        for (int i = 0; i < dims; ++i) bytes *= static_cast<size_t>(sizes[i]);
+        if (data == nullptr && bytes == bytes_) ++count_;
+        return own_->allocate(dims, sizes, type, data, step, flags, usage);
+    }
+    bool allocate(cv::UMatData* data, cv::AccessFlag flags, cv::UMatUsageFlags usage) const override {
+        return own_->allocate(data, flags, usage);
+    }
+    void deallocate(cv::UMatData* data) const override { own_->deallocate(data); }
+
+    int count() const { return count_; }
+
+private:
+    const size_t bytes_;
+    cv::MatAllocator* const own_;
+    cv::MatAllocator* const previous_;
+    // OpenCV's and the worker pool's threads allocate too.
+    mutable std::atomic<int> count_{0};
+};
 
 std::vector<cv::Point> rounded(const std::vector<cv::Point2f>& points) {
     std::vector<cv::Point> out;
@@ -336,6 +370,47 @@ TEST_F(USDLRecognizerTest, ALocated1DBarcodeKeepsTheResultInvalidUntilRead) {
     EXPECT_TRUE(run(greyOf(licence)));
     EXPECT_TRUE(result().valid_);
     EXPECT_EQ(result().getString(KEY_CODE128), licence.code128);
+}
+
+// The 1D readers read a copy of the frame with the PDF417 blanked. Once both
+// have read their barcode neither runs again, and the frame is copied no more
+// than with 1D scanning off.
+TEST_F(USDLRecognizerTest, TheFrameIsCopiedForBlankingOnlyWhileA1DReaderRuns) {
+    const LicenceCard& licence = cardWith1D();
+    const cv::Mat grey = greyOf(licence);
+    cv::Mat damaged = grey.clone();
+    // A stripe across the middle of the Code 128's bars: located, not read.
+    const std::vector<cv::Point2f>& c = licence.code128Corners;
+    cv::fillConvexPoly(damaged,
+                       rounded({c[0] + (c[1] - c[0]) * 0.4f, c[0] + (c[1] - c[0]) * 0.6f,
+                                c[2] + (c[3] - c[2]) * 0.6f, c[2] + (c[3] - c[2]) * 0.4f}),
+                       cv::Scalar::all(230));
+    // Frame-sized images made while the recognizer reads a frame after the
+    // licence was read from `first`.
+    auto framesCopiedAfter = [&](bool scan1D, const cv::Mat& first, const cv::Mat& next) {
+        settings->scan1DBarcodes_ = scan1D;
+        driver.make(settings);
+        TestFrame firstFrame(first);
+        firstFrame.setNativeGrayscale(true);
+        run(firstFrame);
+        EXPECT_TRUE(result().getString(KEY_PDF417) == licence.pdf417);
+        TestFrame frame(next);
+        frame.setNativeGrayscale(true);
+        SizedImageCounter counter(next.total() * next.elemSize());
+        run(frame);
+        return counter.count();
+    };
+
+    const int without1D = framesCopiedAfter(false, grey, grey);
+    const int bothRead = framesCopiedAfter(true, grey, grey);
+    EXPECT_TRUE(usdl().code39Adapter().barcodeDecoded());
+    EXPECT_TRUE(usdl().code128Adapter().barcodeDecoded());
+    EXPECT_EQ(bothRead, without1D);
+
+    // The counter sees the copy while the Code 128 reader still runs.
+    const int oneToRead = framesCopiedAfter(true, damaged, damaged);
+    EXPECT_FALSE(usdl().code128Adapter().barcodeDecoded());
+    EXPECT_EQ(oneToRead, without1D + 1);
 }
 
 TEST_F(USDLRecognizerTest, UnfocusedFramesAreSkippedWhenSymbolsWithoutQuietZoneAreAllowed) {

@@ -202,6 +202,50 @@ TEST(UsdlDerivedFields, CutsTheStreetAndJoinsTheAddress) {
     });
 }
 
+// The trailing run of location words also takes the postal code written as
+// ZIP+4 and a country code at the very end of the line; anything else still
+// keeps the line whole.
+TEST(UsdlDerivedFields, TheStreetCutTakesAZipPlus4AndATrailingCountryCode) {
+    struct StreetCase {
+        const char* street;
+        const char* city;
+        const char* jurisdiction;
+        const char* postal;
+        const char* expected;  // the street after the cut
+    };
+    const StreetCase cases[] = {
+        {"123 MAIN ST SPRINGFIELD IL 62701-1234", "SPRINGFIELD", "IL", "62701", "123 MAIN ST"},
+        {"123 MAIN ST SPRINGFIELD IL 62701-1234", "SPRINGFIELD", "IL", "627011234", "123 MAIN ST"},
+        {"123 MAIN ST SPRINGFIELD IL 62701-1234", "SPRINGFIELD", "IL", "62701-1234", "123 MAIN ST"},
+        {"123 MAIN ST SPRINGFIELD IL 62701 USA", "SPRINGFIELD", "IL", "62701", "123 MAIN ST"},
+        {"123 MAIN ST SPRINGFIELD IL 62701-1234 USA ", "SPRINGFIELD", "IL", "62701", "123 MAIN ST"},
+        {"123 MAIN ST SPRINGFIELD IL USA", "SPRINGFIELD", "IL", "62701", "123 MAIN ST"},
+        {"123 MAIN ST 62701 USA", "SPRINGFIELD", "IL", "62701", "123 MAIN ST"},
+        {"77 PINE RD TORONTO ON M5V 2T6 CAN", "TORONTO", "ON", "M5V 2T6", "77 PINE RD"},
+        // Kept whole: another ZIP+4, a ZIP+4 last on the line (as a postal
+        // code alone there), a country code without location words, inside
+        // the run or glued to it, a form that is no ZIP+4.
+        {"123 MAIN ST SPRINGFIELD IL 62702-1234", "SPRINGFIELD", "IL", "62701", nullptr},
+        {"123 MAIN ST SPRINGFIELD IL 62701-1235", "SPRINGFIELD", "IL", "627011234", nullptr},
+        {"123 MAIN ST 62701-1234", "SPRINGFIELD", "IL", "62701", nullptr},
+        {"123 MAIN ST USA", "SPRINGFIELD", "IL", "62701", nullptr},
+        {"123 MAIN ST SPRINGFIELD USA IL", "SPRINGFIELD", "IL", "62701", nullptr},
+        {"123 MAIN ST SPRINGFIELD IL 62701USA", "SPRINGFIELD", "IL", "62701", nullptr},
+        {"123 MAIN ST SPRINGFIELD IL 62701-12 USA", "SPRINGFIELD", "IL", "62701", nullptr},
+        {"123 MAIN ST SPRINGFIELD IL 62701 1234", "SPRINGFIELD", "IL", "62701", nullptr},
+    };
+    for (const StreetCase& c : cases) {
+        const Values values = derived({{"Address - Street 1", c.street},
+                                       {"Address - City", c.city},
+                                       {"Address - Jurisdiction Code", c.jurisdiction},
+                                       {"Address - Postal Code", c.postal}});
+        const std::string expected = c.expected != nullptr ? c.expected : c.street;
+        EXPECT_EQ(values.at("Address - Street 1"), expected) << c.street << " / " << c.postal;
+        EXPECT_EQ(values.at("Full Address"),
+                  expected + ", " + c.city + ", " + c.jurisdiction + ", " + c.postal) << c.street;
+    }
+}
+
 TEST(UsdlDerivedFields, GivesTheHeightInBothUnits) {
     expectDerivations({
         {"inches written out", {{"Height", "070 IN"}},

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core-recognizer/BarDecoder/Pdf417/Decoder/CodewordColumnTask.h"
 #include "core-recognizer/BarDecoder/Pdf417/Decoder/Pdf417DecoderState.h"
+#include "core-recognizer/BarDecoder/Pdf417/Decoder/SegmentSampling.h"
 #include "core-utils/CoreUtils/ErrorStatus.h"
 #include "core-utils/CoreUtils/ThreadPool.h"
 #include "support/Pdf417Geometry.h"
@@ -167,6 +169,59 @@ TEST_F(CodewordColumnTaskTest, ATaskReadsItsOwnColumn) {
     // A column the symbol does not have.
     CodewordColumnTaskPtr(new CodewordColumnTask(&state, &d.image, &d.lines[3], &d.lines[4], state.converter_, 7))->run();
     EXPECT_EQ(state.symbol_.codewordColumns_.size(), 3u);
+}
+
+// value, cluster, support and invalid mark of every record.
+std::vector<std::vector<int32_t>> rowsOf(const std::vector<CodewordRecord>& records) {
+    std::vector<std::vector<int32_t>> rows;
+    for (const CodewordRecord& r : records) rows.push_back({r.value_, r.cluster_, r.support_, r.invalid_ ? 1 : 0});
+    return rows;
+}
+
+// A column that the first edge filter does not bring to the symbol's row
+// count is read again with the second; that reading replaces the first only
+// when it leaves no more rows unread. A soft, grey print gives both kinds of
+// column in one symbol.
+TEST_F(CodewordColumnTaskTest, ASecondReadingReplacesTheFirstOnlyWhenNoWorse) {
+    const Pdf417Drawing d =
+        test::drawPdf417("Column reading keeps the better list 0123456789", {"--cols=4", "--secure=2"}, 3);
+    ASSERT_EQ(d.dataColumns, 4);
+    const cv::Mat soft = test::contrast(test::blur(d.image, 2.5), 90, 170);
+    struct Case {
+        uint8_t column;
+        bool secondKept;
+    };
+    for (const Case& c : {Case{2, false}, Case{3, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.column));
+        const std::vector<cv::Point>& a = d.lines[2 + c.column];
+        const std::vector<cv::Point>& b = d.lines[3 + c.column];
+
+        // Both readings on their own.
+        Pdf417DecoderState apart;
+        int status = -1;
+        ASSERT_EQ(apart.readRowIndicators(soft, true, kNoCorrections, d.lines[1], d.lines[2], status), 4);
+        std::vector<std::vector<uint8_t>> samples;
+        sampleSegmentPairs(soft, a, b, apart.converter_, samples, status);
+        ASSERT_EQ(status, STATUS_SUCCESS);
+        CodewordList& list = apart.symbol_.codewordColumns_[c.column];
+        int firstStatus = STATUS_SUCCESS, secondStatus = STATUS_SUCCESS;
+        apart.symbol_.readDataColumn(samples, c.column, false, firstStatus);
+        const std::vector<CodewordRecord> first = list.records_;
+        apart.symbol_.readDataColumn(samples, c.column, true, secondStatus);
+        const std::vector<CodewordRecord> second = list.records_;
+        ASSERT_NE(firstStatus, STATUS_SUCCESS);
+        ASSERT_EQ(secondStatus, STATUS_SUCCESS);
+        auto unread = [](const std::vector<CodewordRecord>& records) {
+            return std::count_if(records.begin(), records.end(), [](const CodewordRecord& r) { return r.invalid_; });
+        };
+        EXPECT_EQ(unread(second) > unread(first), !c.secondKept);
+
+        Pdf417DecoderState state;
+        ASSERT_EQ(state.readRowIndicators(soft, true, kNoCorrections, d.lines[1], d.lines[2], status), 4);
+        CodewordColumnTaskPtr(new CodewordColumnTask(&state, &soft, &a, &b, state.converter_->clone(), c.column))
+            ->run();
+        EXPECT_EQ(rowsOf(state.symbol_.codewordColumns_[c.column].records_), rowsOf(c.secondKept ? second : first));
+    }
 }
 
 } // namespace

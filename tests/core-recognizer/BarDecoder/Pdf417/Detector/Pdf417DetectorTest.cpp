@@ -1,5 +1,6 @@
 #include "core-recognizer/BarDecoder/Pdf417/Detector/Pdf417Detector.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -305,6 +306,70 @@ TEST(Pdf417DetectorTest, TheStopPatternsOuterEdgeIsSoughtOneModuleFurther) {
     const int stopOuter = left + (q + s.modules.cols) * m - 1;
     EXPECT_NEAR(lines.back().front().x, stopOuter, 2);
     EXPECT_NEAR(lines.back().back().x, stopOuter, 2);
+}
+
+// A boundary found off the expected place corrects the codeword width by its
+// offset plus half the offset rounded down: 3 samples late widen it by 4,
+// 3 early narrow it by 5. Here data column 0 is made narrower or wider by a
+// few pixel columns, so the boundary after it is found that far off; the next
+// one is covered, and its placeholder lies one corrected width further on.
+TEST(Pdf417DetectorTest, AnOffsetBoundaryCorrectsTheWidthByOneAndAHalfTimesItsOffset) {
+    const Pdf417Drawing s = test::drawPdf417(kPayload, {"--cols=6", "--secure=4"}, 3, 4);
+    ASSERT_EQ(s.dataColumns, 6);
+    const int left = 30, top = 40, m = 3, q = 4;
+    const int inside = left + (q + 34 + 8) * m;        // a pixel column in the middle of data column 0
+    const int column2 = left + (q + 34 + 17 * 2) * m;  // where data column 2 begins
+    // Lines found from the start pattern; the placeholder's distance from the
+    // line before it, and that line's x.
+    struct Found {
+        int placeholderDistance = -1;
+        int lineX = -1;
+    };
+    auto find = [&](int shift) {
+        cv::Mat image = onCanvas(s.image, cv::Size(s.image.cols + 2 * left, 320), left, top);
+        const cv::Mat original = image.clone();
+        // Pixel columns taken out of (or repeated in) data column 0; the rest moves with it.
+        const int from = inside + std::max(shift, 0), to = inside + std::max(-shift, 0);
+        original.colRange(to, image.cols - std::max(shift, 0))
+            .copyTo(image.colRange(from, image.cols + std::min(shift, 0)));
+        if (shift < 0) image.colRange(image.cols + shift, image.cols).setTo(cv::Scalar::all(255));
+        // Glare over data column 2 and the first bar of the next one.
+        image(cv::Rect(column2 + shift - 1, top, 17 * m + 2, s.image.rows)).setTo(cv::Scalar::all(255));
+
+        Pdf417Detector detector(30, PixelConverterPtr());
+        PatternHits hits;
+        int status = -1;
+        ScanLineGrabber::findPatterns(detector.finder_, image, 30, hits, status);
+        Found found;
+        EXPECT_EQ(status, STATUS_SUCCESS);
+        hits.selectFirstStart();
+        if (!hits.selected) return found;
+        Pdf417DecoderState state;
+        ColumnLines lines;
+        detector.findColumnLines(image, hits, state, lines, status);
+        EXPECT_EQ(status, STATUS_SUCCESS);
+        if (lines.size() < 5 || lines[3].size() < 2 || lines[4].size() != 1) {
+            ADD_FAILURE() << "no placeholder after data column 1 (shift " << shift << ")";
+            return found;
+        }
+        const cv::Point placeholder = lines[4][0];
+        for (const cv::Point& p : lines[3]) {
+            if (p.y == placeholder.y) found = {placeholder.x - p.x, p.x};
+        }
+        return found;
+    };
+
+    const Found plain = find(0);
+    ASSERT_GT(plain.placeholderDistance, 40);
+    struct Case {
+        int shift;      // pixel columns added to data column 0
+        int widthShift; // what the width gains
+    };
+    for (const Case& c : {Case{-3, -5}, Case{-1, -2}, Case{1, 1}, Case{3, 4}}) {
+        const Found f = find(c.shift);
+        EXPECT_EQ(f.lineX, plain.lineX + c.shift) << c.shift;
+        EXPECT_EQ(f.placeholderDistance, plain.placeholderDistance + c.widthShift) << c.shift;
+    }
 }
 
 // A glare over a boundary, and a pen stroke a few rows long inside the

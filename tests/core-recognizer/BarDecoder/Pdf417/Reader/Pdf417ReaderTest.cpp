@@ -630,23 +630,35 @@ TEST(Pdf417ReaderTest, SecondPassTrimsInnerLinesBackToTheSymbol) {
         ASSERT_NE(detection, 0);
         ASSERT_EQ(lines.size(), static_cast<size_t>(d.dataColumns + 5));
 
-        // An inner line that runs 30 rows on above the symbol: the first pass
-        // pairs rows wrongly, the second cuts the line back.
-        ColumnLines damaged = lines;
-        std::vector<cv::Point>& inner = damaged[3];
-        std::vector<cv::Point> above;
-        for (int k = 30; k >= 1; --k) above.emplace_back(inner.front().x, inner.front().y - k);
-        inner.insert(inner.begin(), above.begin(), above.end());
-
+        // An inner line that runs 30 rows on above (or below) the symbol: the
+        // first pass pairs rows wrongly, the second cuts the line back.
         BarcodeResult result;
-        RecordingCallback callback;
-        Access::decode(reader, working, damaged, detection == Pdf417Detector::FROM_STOP, result, status);
-        EXPECT_NE(status, STATUS_SUCCESS);
-        reader.decodeSecondPass(working, damaged, detection, scaleBack, nullptr, result, status, callback, true);
-        EXPECT_EQ(status, STATUS_SUCCESS);
-        EXPECT_EQ(result.text, kPayload);
-        EXPECT_EQ(callback.events, std::vector<std::string>{"onDebugImageReady"});
-        EXPECT_NEAR(damaged[3].front().y, lines[3].front().y, 2);
+        for (const bool below : {false, true}) {
+            SCOPED_TRACE(below ? "below" : "above");
+            ColumnLines damaged = lines;
+            std::vector<cv::Point>& inner = damaged[3];
+            std::vector<cv::Point> beyond;
+            for (int k = 1; k <= 30; ++k) {
+                beyond.emplace_back(below ? inner.back().x : inner.front().x,
+                                    below ? inner.back().y + k : inner.front().y - k);
+            }
+            if (below) {
+                inner.insert(inner.end(), beyond.begin(), beyond.end());
+            } else {
+                inner.insert(inner.begin(), beyond.rbegin(), beyond.rend());
+            }
+
+            result = BarcodeResult();
+            RecordingCallback callback;
+            Access::decode(reader, working, damaged, detection == Pdf417Detector::FROM_STOP, result, status);
+            EXPECT_NE(status, STATUS_SUCCESS);
+            reader.decodeSecondPass(working, damaged, detection, scaleBack, nullptr, result, status, callback, true);
+            EXPECT_EQ(status, STATUS_SUCCESS);
+            EXPECT_EQ(result.text, kPayload);
+            EXPECT_EQ(callback.events, std::vector<std::string>{"onDebugImageReady"});
+            EXPECT_NEAR(damaged[3].front().y, lines[3].front().y, 2);
+            EXPECT_NEAR(damaged[3].back().y, lines[3].back().y, 2);
+        }
 
         // Nothing to trim: no second decoding, status 1.
         ColumnLines clean = lines;
@@ -771,6 +783,63 @@ TEST(Pdf417ReaderTest, RefineCornerTrimsGuardLinesToThePattern) {
     for (cv::Point& p : b) p.x += 51;
     reader.refineCorner(image, a, b, false, status);
     EXPECT_EQ(status, ERROR_STATUS_FAIL);
+}
+
+// The last ends of a pair of lines whose points do not pair row by row: the
+// lines are trimmed from the pair nearest the midpoint of the last matching
+// one, back to a matching pair when that one does not match, then each line
+// on its own as far as the pattern still shows.
+TEST(Pdf417ReaderTest, RefineCornerTrimsLastEndsThatDoNotPairRowByRow) {
+    const cv::Mat clean = onCanvas(symbol().image, cv::Size(500, 300), 40, 50);
+    Pdf417Reader detecting(30);
+    const GuardLines g = guardLines(detecting, clean);
+    // The start pattern's two edges, top row to bottom row.
+    const std::vector<cv::Point>& outer = g.startOuter;
+    const std::vector<cv::Point>& inner = g.startInner;
+    ASSERT_GT(outer.size(), 40u);
+    const int bottom = outer.back().y;
+    ASSERT_EQ(inner.back().y, bottom);
+    // The line, its points below row `from` every `step` rows, on to `bottom + extra`.
+    auto tail = [](const std::vector<cv::Point>& line, int from, int step, int extra) {
+        std::vector<cv::Point> out;
+        for (const cv::Point& p : line) {
+            if (p.y <= from) out.push_back(p);
+        }
+        for (int y = from + step; y <= line.back().y + extra; y += step) out.emplace_back(line.back().x, y);
+        return out;
+    };
+    struct Case {
+        const char* name;
+        std::vector<cv::Point> a, b;
+        int lightRow; // a one-pixel light row across the pattern, or -1
+        int aLast, bLast;
+    };
+    const Case cases[] = {
+        // The inner line's points two rows apart near the bottom: the outer
+        // line reaches the bottom row alone.
+        {"one line sampled sparsely", tail(outer, bottom, 1, 15), tail(inner, bottom - 9, 2, 15), -1, bottom,
+         bottom - 1},
+        // The last matching pair is slanted and its midpoint row is light:
+        // the pair there does not match, the one above does.
+        {"a light row at the midpoint", tail(outer, bottom, 1, 10), tail(inner, bottom, 1, 40), bottom - 16,
+         bottom - 17, bottom - 17},
+    };
+    for (const Case& c : cases) {
+        cv::Mat image = clean.clone();
+        if (c.lightRow >= 0) {
+            image(cv::Rect(outer.back().x, c.lightRow, inner.back().x - outer.back().x, 1)).setTo(cv::Scalar::all(255));
+        }
+        Pdf417Reader reader(30);
+        std::vector<cv::Point> a = c.a, b = c.b;
+        int status = -1;
+        reader.refineCorner(image, a, b, false, status);
+        EXPECT_EQ(status, STATUS_SUCCESS) << c.name;
+        EXPECT_EQ(a.back().y, c.aLast) << c.name;
+        EXPECT_EQ(b.back().y, c.bLast) << c.name;
+        // The first ends were on the pattern already.
+        EXPECT_EQ(a.front(), outer.front()) << c.name;
+        EXPECT_EQ(b.front(), inner.front()) << c.name;
+    }
 }
 
 TEST(Pdf417ReaderTest, NearestPointIndex) {

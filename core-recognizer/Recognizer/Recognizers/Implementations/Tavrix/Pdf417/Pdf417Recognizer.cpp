@@ -44,12 +44,11 @@ bool Pdf417Recognizer::recognize(RecognitionContext& context) {
         BarcodeResultPtr read(new BarcodeResult);
         DecoderCallbackAdapter adapter(callback);
         int status = STATUS_SUCCESS;
-        pdf417Reader_.recognize(image, *read, status, adapter, frame->isStillImage());
+        readImage(image, *read, status, adapter, frame->isStillImage());
         // Only "nothing located" is worth a look at the inverted image: a
         // located symbol that failed to decode would be found again as is.
         if (settings_->inverseScanning_ && status == ERROR_STATUS_FAIL) {
-            pdf417Reader_.recognize(frame->getInvertedGrayscaleImage(), *read, status, adapter,
-                                    frame->isStillImage());
+            readImage(frame->getInvertedGrayscaleImage(), *read, status, adapter, frame->isStillImage());
         }
         if (status == STATUS_SUCCESS) {
             sharePdf417Barcode(context, read);
@@ -62,6 +61,11 @@ bool Pdf417Recognizer::recognize(RecognitionContext& context) {
     if (barcode) fillResult(*barcode);
     callback.onRecognitionFinished(*scanResult_);
     return finishAndContinue(context, result());
+}
+
+void Pdf417Recognizer::readImage(const cv::Mat& image, BarcodeResult& barcode, int& status, DecoderCallback& callback,
+                                 bool stillImage) {
+    pdf417Reader_.recognize(image, barcode, status, callback, stillImage);
 }
 
 void Pdf417Recognizer::fillResult(const BarcodeResult& barcode) {

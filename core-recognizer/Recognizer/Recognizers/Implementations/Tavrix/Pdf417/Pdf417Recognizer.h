@@ -33,6 +33,13 @@ public:
 
     const Pdf417Reader& reader() const { return pdf417Reader_; }
 
+protected:
+    // One run of the reader over an image. Virtual so that a test can stand
+    // in for the engine's statuses, of which the reader itself gives only 0
+    // and 1.
+    virtual void readImage(const cv::Mat& image, BarcodeResult& barcode, int& status, DecoderCallback& callback,
+                           bool stillImage);
+
 private:
     // Writes a read into the result and makes it valid.
     void fillResult(const BarcodeResult& barcode);

@@ -115,6 +115,8 @@ bool USDLRecognizer::parseLicence(const BarcodeResult& barcode) {
 }
 
 void USDLRecognizer::read1D(RecognitionCallback& callback, const cv::Mat& image) {
+    // Both read: no reader runs, and the frame is not copied for nothing.
+    if (code39Adapter_.barcodeDecoded() && code128Adapter_.barcodeDecoded()) return;
     // A copy with the PDF417 blanked: the frame's pixels may be the caller's
     // buffer, and the recognizers after this one read them too.
     const cv::Mat oneDImage = imageWithAreaBlanked(image, pdf417Adapter_.points());

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core-recognizer/Recognizer/Recognizers/Data/RecognitionData.h"
@@ -142,42 +143,77 @@ void buildFullName(Values& values, ResultKey first, ResultKey middle, ResultKey 
     if (name.size() >= 3) values.set(full, std::move(name));
 }
 
-// Where the street line's trailing run of location words (the trimmed texts
-// of the city, jurisdiction code and postal code, separated by white space)
-// begins: the earliest delimited match of one of them from which only such
-// words follow. npos when the line does not end in that way, so a street
-// named like its city keeps its name.
-size_t locationTailStart(std::string_view street, const std::vector<std::string>& words) {
-    const size_t n = street.size();
+// Country codes a street line may end with, after its location words.
+constexpr std::string_view COUNTRY_CODES[] = {"USA", "CAN"};
+
+bool isDigits(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whether token is the ZIP+4 form ("62701-1234") of the postal code: the code
+// is its first five digits, or its nine digits.
+bool isZipPlus4Of(std::string_view token, std::string_view postal) {
+    if (token.size() != 10 || token[5] != '-' || !isDigits(token.substr(0, 5)) || !isDigits(token.substr(6))) {
+        return false;
+    }
+    if (postal == token.substr(0, 5)) return true;
+    return postal.size() == 9 && postal.substr(0, 5) == token.substr(0, 5) && postal.substr(5) == token.substr(6);
+}
+
+// Where the street line's trailing run of location words begins: the earliest
+// delimited match of one of them from which only such words follow. The words
+// are the trimmed texts of the city, jurisdiction code and postal code, the
+// postal code also in its ZIP+4 form, and the run may end with a country
+// code. npos when the line does not end in that way, so a street named like
+// its city keeps its name.
+size_t locationTailStart(std::string_view street, const std::vector<std::string>& words, std::string_view postal) {
+    // A trailing country code is left out of the line; the blank before it
+    // stays, so a word just before it counts as followed by a blank.
+    std::string_view line = street;
+    size_t end = street.size();
+    while (end > 0 && isBlank(street[end - 1])) --end;
+    for (std::string_view code : COUNTRY_CODES) {
+        if (end > code.size() && street.substr(end - code.size(), code.size()) == code &&
+            isBlank(street[end - code.size() - 1])) {
+            line = street.substr(0, end - code.size());
+            break;
+        }
+    }
+
+    const size_t n = line.size();
+    std::vector<size_t> ends;
+    // Where each location word that starts at i ends.
+    auto wordEndsAt = [&](size_t i) {
+        ends.clear();
+        for (const std::string& word : words) {
+            if (line.compare(i, word.size(), word) == 0) ends.push_back(i + word.size());
+        }
+        if (!postal.empty() && isZipPlus4Of(line.substr(i, 10), postal)) ends.push_back(i + 10);
+    };
     // onlyWords[i]: from i to the end there is nothing but blanks and words.
     std::vector<char> onlyWords(n + 1, 0);
     onlyWords[n] = 1;
     for (size_t i = n; i-- > 0;) {
-        if (isBlank(street[i])) {
+        if (isBlank(line[i])) {
             onlyWords[i] = onlyWords[i + 1];
             continue;
         }
-        for (const std::string& word : words) {
-            const size_t end = i + word.size();
-            if (end <= n && street.compare(i, word.size(), word) == 0 && (end == n || isBlank(street[end])) &&
-                onlyWords[end]) {
+        wordEndsAt(i);
+        for (size_t after : ends) {
+            if ((after == n || isBlank(line[after])) && onlyWords[after]) {
                 onlyWords[i] = 1;
                 break;
             }
         }
     }
-    size_t start = npos;
-    for (const std::string& word : words) {
-        if (street.size() <= word.size()) continue;
-        for (size_t pos = street.find(word, 1); pos != npos && pos < start; pos = street.find(word, pos + 1)) {
-            const size_t after = pos + word.size();
-            if (isBlank(street[pos - 1]) && after < n && isBlank(street[after]) && onlyWords[pos]) {
-                start = pos;
-                break;
-            }
+    for (size_t pos = 1; pos < n; ++pos) {
+        if (!isBlank(line[pos - 1]) || !onlyWords[pos]) continue;
+        wordEndsAt(pos);
+        for (size_t after : ends) {
+            if (after < n && isBlank(line[after])) return pos;
         }
     }
-    return start;
+    return npos;
 }
 
 void deriveHeightText(Values& values) {
@@ -394,8 +430,9 @@ void deriveAddressFields(RecognitionData& result, ResultKey street, ResultKey st
             std::string word = trimmed(values.text(key));
             if (!word.empty()) words.push_back(std::move(word));
         }
+        const std::string postal = values.has(postalCode) ? trimmed(values.text(postalCode)) : std::string();
         const std::string line = values.text(street);
-        const size_t cut = locationTailStart(line, words);
+        const size_t cut = locationTailStart(line, words, postal);
         if (cut != npos) values.set(street, trimmed(std::string_view(line).substr(0, cut)));
     }
     if (values.has(fullAddress)) return;

@@ -161,6 +161,29 @@ TEST_F(BarDecoderRecognizerTest, InverseScanningRetriesAFailedPassInverted) {
     EXPECT_EQ(callback.count("onDetectionStarted"), 1u);
 }
 
+// Any failure of the first run leads to the inverted one, not only "nothing
+// found": above an inverted symbol, one whose middle is wiped is located but
+// not read.
+TEST_F(BarDecoderRecognizerTest, InverseScanningRetriesAfterAnyFailure) {
+    cv::Mat wiped = test::drawSymbol(test::ZINT_CODE128, "WIPED 128", {}, 3, 10);
+    wiped(cv::Rect(wiped.cols * 2 / 5, 0, wiped.cols / 5, wiped.rows)).setTo(cv::Scalar::all(255));
+    cv::Mat inverted;
+    cv::bitwise_not(test::drawSymbol(test::ZINT_CODE128, "INVERTED 128", {}, 3, 10), inverted);
+    cv::Mat image(480, 720, CV_8UC1, cv::Scalar::all(255));
+    wiped.copyTo(image(cv::Rect((720 - wiped.cols) / 2, 30, wiped.cols, wiped.rows)));
+    inverted.copyTo(image(cv::Rect((720 - inverted.cols) / 2, 470 - inverted.rows, inverted.cols, inverted.rows)));
+    settings->scanCode39_ = false;
+
+    EXPECT_FALSE(run(image));
+    ASSERT_EQ(callback.count("onDetectionFinished"), 1u);
+    EXPECT_EQ(callback.last("onDetectionFinished")->detection->detectionStatus_, DETECTION_STATUS_FOUND);
+
+    settings->inverseScanning_ = true;
+    ASSERT_TRUE(run(image));
+    EXPECT_EQ(callback.count("onDetectionStarted"), 2u);
+    EXPECT_EQ(result().getString(KEY_BARCODE_DATA), "INVERTED 128");
+}
+
 // Located patterns whose decoding the callback declines end the pass with
 // status 0 and no text: no inverted run, nothing written.
 TEST_F(BarDecoderRecognizerTest, DeclinedDecodingWritesNothing) {

@@ -165,6 +165,75 @@ TEST_F(Pdf417RecognizerTest, InvertedSymbolsReadOnlyWithInverseScanning) {
     EXPECT_EQ(callback.count("onDetectionStarted"), 1u);
 }
 
+// Stands in for the engine, whose failures all read 1: each run answers with
+// the next of the given statuses (a successful one with kPayload) and notes
+// the pixels it was given.
+class ScriptedPdf417Recognizer : public Pdf417Recognizer {
+public:
+    ScriptedPdf417Recognizer(Ref<Pdf417RecognizerSettings> settings, std::vector<int> statuses)
+        : Pdf417Recognizer(std::move(settings)), statuses_(std::move(statuses)) {}
+
+    std::vector<const uint8_t*> images;
+
+protected:
+    void readImage(const cv::Mat& image, BarcodeResult& barcode, int& status, DecoderCallback&, bool) override {
+        status = images.size() < statuses_.size() ? statuses_[images.size()] : ERROR_STATUS_FAIL;
+        images.push_back(image.data);
+        if (status != STATUS_SUCCESS) return;
+        barcode.text = kPayload;
+        barcode.location = {{10, 10}, {90, 10}, {10, 40}, {90, 40}};
+    }
+
+private:
+    std::vector<int> statuses_;
+};
+
+// Only "nothing found" is worth a second run on the inverted grey image; a
+// symbol that was located but failed is not read again.
+TEST(Pdf417RecognizerInverseRun, FollowsOnlyAFirstRunThatFoundNothing) {
+    struct Case {
+        int firstStatus;
+        bool inverseScanning;
+        size_t runs;
+    };
+    const Case cases[] = {
+        {ERROR_STATUS_FAIL, true, 2},
+        {ERROR_STATUS_PDF417_INVALID, true, 1},
+        {ERROR_STATUS_PDF417_EC_FAILD, true, 1},
+        {ERROR_STATUS_INCOMPLETE_BARCODE, true, 1},
+        {ERROR_STATUS_INVALID_IMAGE_FORMAT, true, 1},
+        {STATUS_SUCCESS, true, 1},
+        {ERROR_STATUS_FAIL, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "status " << c.firstStatus << (c.inverseScanning ? ", inverse" : ""));
+        Ref<Pdf417RecognizerSettings> settings(new Pdf417RecognizerSettings, false);
+        settings->inverseScanning_ = c.inverseScanning;
+        Ref<ScriptedPdf417Recognizer> recognizer(
+            new ScriptedPdf417Recognizer(settings, {c.firstStatus, STATUS_SUCCESS}));
+        TestFrame frame(blankFrame());
+        frame.setNativeGrayscale(true);
+        RecognitionContext context;
+        RecordingRecognitionCallback callback;
+        context.frame_ = &frame;
+        context.callback_ = &callback;
+        const bool valid = recognizer->recognize(context);
+
+        ASSERT_EQ(recognizer->images.size(), c.runs);
+        EXPECT_EQ(recognizer->images[0], frame.getGrayscaleImage().data);
+        if (c.runs == 2) {
+            EXPECT_EQ(recognizer->images[1], frame.getInvertedGrayscaleImage().data);
+        }
+        // The last run's read is the frame's.
+        const bool read = c.runs == 2 || c.firstStatus == STATUS_SUCCESS;
+        EXPECT_EQ(valid, read);
+        EXPECT_EQ(recognizer->result()->getString(KEY_BARCODE_DATA), read ? kPayload : "");
+        EXPECT_EQ(static_cast<bool>(sharedPdf417Barcode(context)), read);
+        EXPECT_EQ(callback.count("onRecognitionFinished"), 1u);
+        context.frame_ = nullptr;
+    }
+}
+
 // A located symbol that does not decode leaves the result alone and shares nothing.
 TEST_F(Pdf417RecognizerTest, AnUndecodableSymbolChangesNothing) {
     settings->inverseScanning_ = true;
