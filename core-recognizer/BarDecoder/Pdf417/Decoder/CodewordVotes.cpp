@@ -24,6 +24,11 @@ bool CodewordVotes::contradicts(const std::vector<int32_t>& codewords) const {
     return differ > agree;
 }
 
+void CodewordVotes::startFrame() {
+    frameVoted_ = false;
+    frameCodewords_.clear();
+}
+
 void CodewordVotes::addFrame(const std::vector<int32_t>& codewords) {
     // Licences scanned one after the other: frames of two symbols of one
     // size must never be voted into one text.
@@ -31,6 +36,31 @@ void CodewordVotes::addFrame(const std::vector<int32_t>& codewords) {
     if (codewords.size() > positions_.size()) positions_.resize(codewords.size());
     ++frames_;
     for (size_t i = 0; i < codewords.size(); ++i) ++positions_[i][codewords[i]];
+    frameVoted_ = true;
+    frameCodewords_ = codewords;
+}
+
+bool CodewordVotes::revoteFrame(const std::vector<int32_t>& codewords) {
+    if (frameVoted_) {
+        auto read = [](const std::vector<int32_t>& c) {
+            return std::count_if(c.begin(), c.end(), [](int32_t v) { return v != -1; });
+        };
+        if (read(codewords) <= read(frameCodewords_)) return false;
+        removeFrame(frameCodewords_);
+    }
+    addFrame(codewords);
+    return true;
+}
+
+void CodewordVotes::removeFrame(const std::vector<int32_t>& codewords) {
+    if (frames_ <= 0) return;
+    --frames_;
+    for (size_t i = 0; i < codewords.size() && i < positions_.size(); ++i) {
+        const auto it = positions_[i].find(codewords[i]);
+        if (it != positions_[i].end() && --it->second <= 0) positions_[i].erase(it);
+    }
+    // Frames vote from the first position on: positions no frame reaches any more go.
+    while (!positions_.empty() && positions_.back().empty()) positions_.pop_back();
 }
 
 void CodewordVotes::resolve(std::vector<int32_t>& out, int& status) {
@@ -78,6 +108,7 @@ void CodewordVotes::resolve(std::vector<int32_t>& out, int& status) {
 void CodewordVotes::clear() {
     frames_ = 0;
     positions_.clear();
+    startFrame();
 }
 
 } // namespace scandor

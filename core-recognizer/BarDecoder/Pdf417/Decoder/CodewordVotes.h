@@ -9,9 +9,16 @@ namespace scandor {
 // Codewords read by several frames of one PDF417 symbol, voted position by
 // position until enough frames agree.
 struct CodewordVotes {
+    // The next codewords voted are a new frame's.
+    void startFrame();
     // Counts one frame's codewords (-1 for a codeword not read). A frame that
     // contradicts the votes starts them afresh: it shows another symbol.
     void addFrame(const std::vector<int32_t>& codewords);
+    // Another reading of the frame being voted (the same image decoded once
+    // more): a frame counts once. It takes the place of the frame's vote when
+    // it read more codewords, and is voted like addFrame when the frame has
+    // no vote yet. False when the frame's vote stands as it was.
+    bool revoteFrame(const std::vector<int32_t>& codewords);
     // Most positions read both in the frame and by the votes differ: the
     // frame's value was never voted there.
     bool contradicts(const std::vector<int32_t>& codewords) const;
@@ -24,6 +31,14 @@ struct CodewordVotes {
     int32_t minFrames_ = 3; // frames needed before a majority is enough
     int32_t frames_ = 0;
     std::vector<std::map<int32_t, int32_t>> positions_;
+
+private:
+    // Takes back codewords addFrame counted.
+    void removeFrame(const std::vector<int32_t>& codewords);
+
+    // What the frame being voted counted, while it counts.
+    bool frameVoted_ = false;
+    std::vector<int32_t> frameCodewords_;
 };
 
 } // namespace scandor

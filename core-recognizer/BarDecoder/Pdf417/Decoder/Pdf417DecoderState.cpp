@@ -144,17 +144,18 @@ void Pdf417DecoderState::readColumns(const cv::Mat& image, const std::vector<std
 
 bool Pdf417DecoderState::decode(const cv::Mat& image, const std::vector<std::vector<cv::Point>>& lines,
                                 bool reversed, BarcodeResult& result, int& status, bool secondPass,
-                                bool singleImage) {
+                                bool singleImage, bool sameFrame) {
     status = ERROR_STATUS_FAIL;
+    if (!sameFrame) (secondPass ? secondPassVotes_ : firstPassVotes_).startFrame();
     readColumns(image, lines, reversed);
     const int32_t seenRows = commonLength(symbol_.codewordColumns_);
-    bool decoded = decodeColumns(result, secondPass, singleImage);
+    bool decoded = decodeColumns(result, secondPass, singleImage, sameFrame);
     if (!decoded) decoded = decodeRealigned(image, lines, reversed, seenRows, result);
     if (decoded) status = STATUS_SUCCESS;
     return decoded;
 }
 
-bool Pdf417DecoderState::decodeColumns(BarcodeResult& result, bool secondPass, bool singleImage) {
+bool Pdf417DecoderState::decodeColumns(BarcodeResult& result, bool secondPass, bool singleImage, bool sameFrame) {
     usePlacedColumns(symbol_, false);
 
     Pdf417Symbol& symbol = symbol_;
@@ -201,11 +202,11 @@ bool Pdf417DecoderState::decodeColumns(BarcodeResult& result, bool secondPass, b
         // More damage than the error correction repairs: what this frame did
         // read still counts towards the votes.
         if (!decoded && uncertainScanning_ && !singleImage && !placedAnyway) {
-            decoded = decodeUncertain(result, secondPass, singleImage);
+            decoded = decodeUncertain(result, secondPass, singleImage, sameFrame);
             if (!decoded) result.uncertain = false;
         }
     } else if (uncertainScanning_ && !placedAnyway) {
-        decoded = decodeUncertain(result, secondPass, singleImage);
+        decoded = decodeUncertain(result, secondPass, singleImage, sameFrame);
     }
     return decoded;
 }
@@ -304,7 +305,8 @@ bool Pdf417DecoderState::decodeCertain(BarcodeResult& result) {
     return status == STATUS_SUCCESS;
 }
 
-bool Pdf417DecoderState::decodeUncertain(BarcodeResult& result, bool secondPass, bool singleImage) {
+bool Pdf417DecoderState::decodeUncertain(BarcodeResult& result, bool secondPass, bool singleImage,
+                                         bool sameFrame) {
     result.uncertain = true;
     const Pdf417Symbol& symbol = symbol_;
     const int32_t columns = symbol.columns_;
@@ -348,7 +350,12 @@ bool Pdf417DecoderState::decodeUncertain(BarcodeResult& result, bool secondPass,
         codewords[0] = std::min(codewords[0], static_cast<int32_t>(n));
     } else {
         votes = secondPass ? &secondPassVotes_ : &firstPassVotes_;
-        votes->addFrame(values);
+        if (!sameFrame) {
+            votes->addFrame(values);
+        } else if (!votes->revoteFrame(values)) {
+            // The frame's first reading stands, and its votes were resolved then.
+            return false;
+        }
         votes->resolve(codewords, status);
         if (status != STATUS_SUCCESS) return false;
     }

@@ -39,9 +39,11 @@ public:
     // order: mirrored when reversed), corrects and decodes the codewords, or,
     // with uncertainScanning_ and too few rows read, decodes what was read,
     // agreed across frames unless singleImage. True with status 0 on success;
-    // false with status ERROR_STATUS_FAIL otherwise.
+    // false with status ERROR_STATUS_FAIL otherwise. sameFrame: the image the
+    // previous call decoded, decoded once more (a retry), which must not vote
+    // a second time for it.
     bool decode(const cv::Mat& image, const std::vector<std::vector<cv::Point>>& lines, bool reversed,
-                BarcodeResult& result, int& status, bool secondPass, bool singleImage);
+                BarcodeResult& result, int& status, bool secondPass, bool singleImage, bool sameFrame = false);
 
     PixelConverterPtr converter_;
     Pdf417Symbol symbol_;
@@ -52,14 +54,14 @@ public:
 private:
     void readColumns(const cv::Mat& image, const std::vector<std::vector<cv::Point>>& lines, bool reversed);
     // The columns as read: placed, corrected and decoded, or agreed across frames.
-    bool decodeColumns(BarcodeResult& result, bool secondPass, bool singleImage);
+    bool decodeColumns(BarcodeResult& result, bool secondPass, bool singleImage, bool sameFrame);
     // After a failed decoding: the rows placed as the row indicators' row
     // numbers show them (top rows cut off, or a row count that contradicts
     // the rows the columns show), read again and corrected; never voted.
     bool decodeRealigned(const cv::Mat& image, const std::vector<std::vector<cv::Point>>& lines, bool reversed,
                          int32_t seenRows, BarcodeResult& result);
     bool decodeCertain(BarcodeResult& result);
-    bool decodeUncertain(BarcodeResult& result, bool secondPass, bool singleImage);
+    bool decodeUncertain(BarcodeResult& result, bool secondPass, bool singleImage, bool sameFrame);
 };
 
 } // namespace scandor

@@ -143,5 +143,61 @@ TEST(CodewordVotesTest, AContradictingFrameStartsTheVotesAfresh) {
     EXPECT_FALSE(empty.contradicts({1, 2, 3}));
 }
 
+// A frame decoded once more (a retry on the same image) counts once: the
+// reading with more codewords read is its vote.
+TEST(CodewordVotesTest, AFrameReadTwiceCountsOnce) {
+    struct Case {
+        const char* name;
+        std::vector<Codewords> before;
+        std::vector<Codewords> frame; // its readings, in order: the first added, the others revoted
+        bool lastTaken;
+        std::vector<Codewords> expected; // the frames the votes then hold
+    };
+    const Case cases[] = {
+        {"the retry reads more", {{3, 1, 2}}, {{3, -1, 2}, {3, 1, 2}}, true, {{3, 1, 2}, {3, 1, 2}}},
+        {"the retry reads no more", {{3, 1, 2}}, {{3, 1, -1}, {3, -1, 2}}, false, {{3, 1, 2}, {3, 1, -1}}},
+        {"only the retry reached the votes", {{3, 1, 2}}, {{}, {3, 1, 2}}, true, {{3, 1, 2}, {3, 1, 2}}},
+        {"a longer first reading taken back whole",
+         {{3, 1, 2}},
+         {{3, -1, -1, -1, 9}, {3, 1, 2}},
+         true,
+         {{3, 1, 2}, {3, 1, 2}}},
+        {"three readings", {{3, 1, 2}}, {{3, -1, -1}, {3, 1, -1}, {3, 1, 2}}, true, {{3, 1, 2}, {3, 1, 2}}},
+        // The first reading contradicted the votes and started them afresh:
+        // taken back, it leaves nothing of them.
+        {"the first reading started the votes afresh",
+         {{6, 1, 2, 3, 4, 5}},
+         {{6, 7, 8, 9, -1, 5}, {6, 7, 8, 9, 10, 5}},
+         true,
+         {{6, 7, 8, 9, 10, 5}}},
+    };
+    for (const Case& c : cases) {
+        CodewordVotes votes;
+        for (const Codewords& frame : c.before) {
+            votes.startFrame();
+            votes.addFrame(frame);
+        }
+        votes.startFrame();
+        bool taken = false;
+        for (size_t k = 0; k < c.frame.size(); ++k) {
+            if (k == 0 && !c.frame[0].empty()) votes.addFrame(c.frame[0]);
+            if (k > 0) taken = votes.revoteFrame(c.frame[k]);
+        }
+        EXPECT_EQ(taken, c.lastTaken) << c.name;
+        CodewordVotes expected;
+        for (const Codewords& frame : c.expected) expected.addFrame(frame);
+        EXPECT_EQ(votes.frames_, expected.frames_) << c.name;
+        EXPECT_EQ(votes.positions_, expected.positions_) << c.name;
+    }
+
+    // A new frame is a frame of its own.
+    CodewordVotes votes;
+    votes.startFrame();
+    votes.addFrame({3, 1, 2});
+    votes.startFrame();
+    EXPECT_TRUE(votes.revoteFrame({3, 1, -1}));
+    EXPECT_EQ(votes.frames_, 2);
+}
+
 } // namespace
 } // namespace scandor

@@ -578,6 +578,57 @@ TEST(Pdf417ReaderTest, LightGapsBetweenRowsRead) {
     }
 }
 
+// A live frame with light gaps between the rows and rows 12 to 22 hidden:
+// too few rows for the correction, so the first decoding votes what it read
+// and fails, and the retry with the gaps closed decodes the same frame again.
+// Before, the retry voted a second time, the two copies agreed and the one
+// frame released a text (often cut short) from the votes; a frame counts once.
+TEST(Pdf417ReaderTest, ARetryOfTheSameFrameDoesNotVoteAgain) {
+    auto symbol = [](size_t length, int quietZone) {
+        std::string payload;
+        while (payload.size() < length) payload += "Gaps between the rows 0123456789 ";
+        payload.resize(length);
+        return test::drawPdf417(payload, {"--cols=3", "--secure=4"}, 2, quietZone);
+    };
+    const Pdf417Drawing d23 = symbol(62, 4), d26 = symbol(78, 4), d26Narrow = symbol(78, 2);
+    ASSERT_EQ(d23.rows, 23);
+    ASSERT_EQ(d26.rows, 26);
+    ASSERT_EQ(d26Narrow.rows, 26);
+    // Rows 12 to 22 hidden across the whole image, or only from one row
+    // indicator to the other; then tilted.
+    auto frame = [](const Pdf417Drawing& d, bool wholeWidth, double degrees) {
+        cv::Mat out = d.image.clone();
+        for (int row = 1; row < d.rows; ++row) {
+            const int y = test::rowsRect(d, row, row).y;
+            out.rowRange(y - 1, y).setTo(cv::Scalar::all(255));
+        }
+        const cv::Rect rows = test::rowsRect(d, 12, 22);
+        out(wholeWidth ? cv::Rect(0, rows.y, out.cols, rows.height) : rows).setTo(cv::Scalar::all(255));
+        return test::placeOnCanvas(out, cv::Size(out.cols + 60, out.rows + 60), degrees);
+    };
+    struct Case {
+        const char* name;
+        cv::Mat image;
+    };
+    const Case cases[] = {
+        {"23 rows, tilted by 3 degrees", frame(d23, true, 3)},
+        {"23 rows, tilted by -12 degrees", frame(d23, true, -12)},
+        {"26 rows, tilted by 8 degrees", frame(d26, true, 8)},
+        {"26 rows, indicators to indicators, tilted by -12 degrees", frame(d26Narrow, false, -12)},
+    };
+    for (const bool secondPass : {false, true}) {
+        for (const Case& c : cases) {
+            Pdf417Reader reader(30);
+            reader.setUncertainScanning(true);
+            reader.nullQuietZoneAllowed_ = secondPass;
+            Read r;
+            read(reader, c.image, r, false);
+            EXPECT_NE(r.status, STATUS_SUCCESS) << c.name << ", second pass " << secondPass;
+            EXPECT_EQ(Access::votes(reader, false).frames_, 1) << c.name << ", second pass " << secondPass;
+        }
+    }
+}
+
 TEST(Pdf417ReaderTest, SecondPassRunsOnlyWhenAllowedAndTheFirstFailed) {
     // The top four rows of every data column blanked: beyond the error
     // correction, guard patterns intact. The second pass marks the line ends
