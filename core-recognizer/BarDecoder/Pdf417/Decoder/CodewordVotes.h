@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -9,6 +10,9 @@ namespace scandor {
 // Codewords read by several frames of one PDF417 symbol, voted position by
 // position until enough frames agree.
 struct CodewordVotes {
+    // A position where two values were read by as many frames, none by more.
+    static constexpr int32_t kContested = -2;
+
     // The next codewords voted are a new frame's.
     void startFrame();
     // Counts one frame's codewords (-1 for a codeword not read). A frame that
@@ -22,9 +26,16 @@ struct CodewordVotes {
     // Most positions read both in the frame and by the votes differ: the
     // frame's value was never voted there.
     bool contradicts(const std::vector<int32_t>& codewords) const;
+    // Per position the value other than -1 that most frames read there; -1
+    // where none read one, kContested where two values tie. False while the
+    // frames cannot release the data positions (those before the winning
+    // length descriptor): fewer than two, or, while fewer than minFrames_, a
+    // data position not every frame read alike.
+    bool agreedValues(std::vector<int32_t>& winners) const;
     // The agreed sequence plus one trailing 0 (the high-level decoding reads
     // one codeword past its end). ERROR_STATUS_FAIL, votes kept, while too few
-    // frames agree; on success the votes are cleared.
+    // frames agree or a data position is unread or contested; on success the
+    // votes are cleared.
     void resolve(std::vector<int32_t>& out, int& status);
     void clear();
 
@@ -33,6 +44,9 @@ struct CodewordVotes {
     std::vector<std::map<int32_t, int32_t>> positions_;
 
 private:
+    // How many agreed values carry data: up to the length descriptor, when
+    // it is one.
+    static size_t dataPositions(const std::vector<int32_t>& winners);
     // Takes back codewords addFrame counted.
     void removeFrame(const std::vector<int32_t>& codewords);
 

@@ -78,6 +78,23 @@ int32_t commonLength(const std::vector<CodewordList>& columns) {
     return -1;
 }
 
+// Corrects a whole symbol's codewords in place (row by row; the unread ones
+// 0 and listed in erasures) and decodes them.
+bool correctAndDecode(std::vector<int32_t>& received, const std::vector<int32_t>& erasures, int32_t numEC,
+                      BarcodeResult& result) {
+    if (!Pdf417ErrorCorrection::correct(received, numEC, erasures)) return false;
+    if (std::any_of(received.begin(), received.end(), [](int32_t v) { return v < 0; })) return false;
+    // The length descriptor counts itself, so it is never 0. The correction
+    // ignores erasures (they reach it as 0), so with more erasures than it
+    // can correct as errors it may turn the few codewords read into 0 as
+    // well: all zeros is a valid codeword, and it would decode to nothing.
+    if (received.empty() || received[0] == 0) return false;
+
+    int status = STATUS_SUCCESS;
+    DecodedBitStreamParser::decode(received, result, status);
+    return status == STATUS_SUCCESS;
+}
+
 } // namespace
 
 Pdf417DecoderState::Pdf417DecoderState(PixelConverter* converter)
@@ -292,17 +309,7 @@ bool Pdf417DecoderState::decodeCertain(BarcodeResult& result) {
 
     if (symbol.ecLevel_ + 1 > 9) return false;
     if (static_cast<int64_t>(erasureCount) + 2 * kReservedErrors[symbol.ecLevel_ + 1] > numEC - 2) return false;
-    if (!Pdf417ErrorCorrection::correct(received, numEC, erasures)) return false;
-    if (std::any_of(received.begin(), received.end(), [](int32_t v) { return v < 0; })) return false;
-    // The length descriptor counts itself, so it is never 0. The correction
-    // ignores erasures (they reach it as 0), so with more erasures than it
-    // can correct as errors it may turn the few codewords read into 0 as
-    // well: all zeros is a valid codeword, and it would decode to nothing.
-    if (received.empty() || received[0] == 0) return false;
-
-    int status = STATUS_SUCCESS;
-    DecodedBitStreamParser::decode(received, result, status);
-    return status == STATUS_SUCCESS;
+    return correctAndDecode(received, erasures, numEC, result);
 }
 
 bool Pdf417DecoderState::decodeUncertain(BarcodeResult& result, bool secondPass, bool singleImage,
@@ -314,10 +321,15 @@ bool Pdf417DecoderState::decodeUncertain(BarcodeResult& result, bool secondPass,
     if (lists.empty() || lists[0].records_.empty() || lists[0].records_[0].value_ == -1) return false;
     const int32_t length = lists[0].records_[0].value_;
 
-    // Row by row, up to the length the descriptor gives.
+    // Row by row: for a single image up to the length the descriptor gives;
+    // for the votes the whole symbol, correction codewords too, so that the
+    // error correction can check what the frames agree on.
     std::vector<int32_t> values;
-    const auto symbolRows = static_cast<int64_t>(std::ceil(static_cast<float>(length) / static_cast<float>(columns)));
-    bool complete = length <= 0;
+    const int64_t wanted = singleImage ? length : static_cast<int64_t>(symbol.rows_) * columns;
+    const auto symbolRows = singleImage
+                                ? static_cast<int64_t>(std::ceil(static_cast<float>(length) / static_cast<float>(columns)))
+                                : static_cast<int64_t>(symbol.rows_);
+    bool complete = wanted <= 0;
     for (int64_t j = 0; j < symbolRows && !complete; ++j) {
         for (int32_t c = 0; c < columns; ++c) {
             const std::vector<CodewordRecord>& records = lists[static_cast<size_t>(c)].records_;
@@ -326,7 +338,7 @@ bool Pdf417DecoderState::decodeUncertain(BarcodeResult& result, bool secondPass,
                 break;
             }
             values.push_back(records[static_cast<size_t>(j)].invalid_ ? -1 : records[static_cast<size_t>(j)].value_);
-            if (static_cast<int64_t>(values.size()) >= length) {
+            if (static_cast<int64_t>(values.size()) >= wanted) {
                 complete = true;
                 break;
             }
@@ -355,6 +367,29 @@ bool Pdf417DecoderState::decodeUncertain(BarcodeResult& result, bool secondPass,
         } else if (!votes->revoteFrame(values)) {
             // The frame's first reading stands, and its votes were resolved then.
             return false;
+        }
+        std::vector<int32_t> agreed;
+        if (!votes->agreedValues(agreed)) return false;
+        const int32_t numEC = 1 << (symbol.ecLevel_ + 1);
+        const auto unsettled = std::count_if(agreed.begin(), agreed.end(), [](int32_t v) { return v < 0; });
+        // Unsettled positions reach the correction as errors, each costing two
+        // correction codewords; the same errors stay in reserve as for a frame.
+        if (agreed.size() == static_cast<size_t>(symbol.rows_) * static_cast<size_t>(columns) &&
+            2 * (unsettled + kReservedErrors[symbol.ecLevel_ + 1]) <= numEC - 2) {
+            // Every codeword of the symbol voted, few of them unread or
+            // contested: the symbol's own error correction checks (and mends)
+            // what the frames agree on. What it rejects waits for more frames:
+            // a codeword half hidden in one frame may read as another valid one.
+            std::vector<int32_t> erasures;
+            for (size_t i = 0; i < agreed.size(); ++i) {
+                if (agreed[i] >= 0) continue;
+                erasures.push_back(static_cast<int32_t>(i));
+                agreed[i] = 0;
+            }
+            if (!correctAndDecode(agreed, erasures, numEC, result)) return false;
+            firstPassVotes_.clear();
+            secondPassVotes_.clear();
+            return true;
         }
         votes->resolve(codewords, status);
         if (status != STATUS_SUCCESS) return false;

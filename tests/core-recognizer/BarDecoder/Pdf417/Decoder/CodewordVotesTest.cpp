@@ -47,11 +47,21 @@ TEST(CodewordVotesTest, Resolve) {
         {"two frames agreeing on an unread position", {{4, 1, -1, 3}, {4, 1, -1, 3}}, FAIL, {}},
         {"two frames of different lengths", {{4, 1, 2, 3}, {4, 1, 2}}, FAIL, {}},
         {"a value read beats -1", {{4, 1, -1, 3}, {4, 1, -1, 3}, {4, 1, 77, 3}}, 0, {4, 1, 77, 3, 0}},
-        {"equal counts: the smaller value", {{4, 1, 9, 3}, {4, 1, 8, 3}, {4, 1, -1, 3}}, 0, {4, 1, 8, 3, 0}},
-        {"never read: cut before it",
-         {{6, 1, 2, 3, -1, 5}, {6, 1, 2, 3, -1, 5}, {6, 1, 2, 3, -1, 5}},
+        // A data codeword read two ways by as many frames stays open (a
+        // codeword half hidden in one frame can read as another): before,
+        // the smaller value won.
+        {"equal counts: left open", {{4, 1, 9, 3}, {4, 1, 8, 3}, {4, 1, -1, 3}}, FAIL, {}},
+        {"equal counts, then a frame settles it",
+         {{4, 1, 9, 3}, {4, 1, 8, 3}, {4, 1, -1, 3}, {4, 1, 9, 3}},
          0,
-         {4, 1, 2, 3, -1, 5, 0}},
+         {4, 1, 9, 3, 0}},
+        // Past the data (correction codewords) the frames need not agree.
+        {"equal counts past the data", {{3, 1, 2, 9}, {3, 1, 2, 8}, {3, 1, 2, -1}}, 0, {3, 1, 2, -1, 0}},
+        {"two frames agreeing on the data only", {{3, 1, 2, 9, -1}, {3, 1, 2, 8, 7}}, 0, {3, 1, 2, -1, 7, 0}},
+        // A data codeword no frame read waits for a frame that reads it:
+        // before, the text was cut short before it.
+        {"a data position never read", {{6, 1, 2, 3, -1, 5}, {6, 1, 2, 3, -1, 5}, {6, 1, 2, 3, -1, 5}}, FAIL, {}},
+        {"never read past the data", {{4, 1, 2, 3, -1}, {4, 1, 2, 3, -1}, {4, 1, 2, 3, -1}}, 0, {4, 1, 2, 3, -1, 0}},
         {"descriptor beyond the positions", {{900, 1, 2, 3, 4, 5}, {900, 1, 2, 3, 4, 5}}, 0, {6, 1, 2, 3, 4, 5, 0}},
         {"majority from the third frame on",
          {{3, 1, 2}, {3, 1, 2}, {3, 7, 2}, {3, 7, 2}, {3, 7, 9}},
