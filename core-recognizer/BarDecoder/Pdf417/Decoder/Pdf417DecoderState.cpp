@@ -165,6 +165,17 @@ bool Pdf417DecoderState::decode(const cv::Mat& image, const std::vector<std::vec
     status = ERROR_STATUS_FAIL;
     if (!sameFrame) (secondPass ? secondPassVotes_ : firstPassVotes_).startFrame();
     readColumns(image, lines, reversed);
+    // Columns short of the symbol's rows are taken to have lost their bottom
+    // rows. When the lines were cut back to the edge of something over the
+    // symbol's top, they lost their top rows instead, and their first rows
+    // would be voted into the places of the symbol's first ones.
+    topRowsInView_ = true;
+    if (uncertainScanning_ && !singleImage && symbol_.rows_ > 0 &&
+        std::any_of(symbol_.codewordColumns_.begin(), symbol_.codewordColumns_.end(), [this](const CodewordList& l) {
+            return l.records_.size() < static_cast<size_t>(symbol_.rows_);
+        })) {
+        topRowsInView_ = linesReachTopRows(image, lines, reversed);
+    }
     const int32_t seenRows = commonLength(symbol_.codewordColumns_);
     bool decoded = decodeColumns(result, secondPass, singleImage, sameFrame);
     if (!decoded) decoded = decodeRealigned(image, lines, reversed, seenRows, result);
@@ -275,6 +286,19 @@ bool Pdf417DecoderState::decodeRealigned(const cv::Mat& image, const std::vector
     return decoded;
 }
 
+bool Pdf417DecoderState::linesReachTopRows(const cv::Mat& image, const std::vector<std::vector<cv::Point>>& lines,
+                                           bool reversed) {
+    if (lines.size() < 3) return true;
+    // The indicator column the detector reads, in the same direction.
+    const std::vector<cv::Point>& a = reversed ? lines[2] : lines[1];
+    const std::vector<cv::Point>& b = reversed ? lines[1] : lines[2];
+    std::vector<std::vector<uint8_t>> samples;
+    int status = STATUS_SUCCESS;
+    sampleSegmentPairs(image, a, b, converter_, samples, status);
+    int32_t lowest = 0, highest = 0;
+    return status != STATUS_SUCCESS || !symbol_.indicatorRowsShown(samples, lowest, highest) || lowest < 3;
+}
+
 bool Pdf417DecoderState::decodeCertain(BarcodeResult& result) {
     result.uncertain = false;
     const Pdf417Symbol& symbol = symbol_;
@@ -361,6 +385,8 @@ bool Pdf417DecoderState::decodeUncertain(BarcodeResult& result, bool secondPass,
         }
         codewords[0] = std::min(codewords[0], static_cast<int32_t>(n));
     } else {
+        // Rows out of place must not take other rows' votes.
+        if (!topRowsInView_) return false;
         votes = secondPass ? &secondPassVotes_ : &firstPassVotes_;
         if (!sameFrame) {
             votes->addFrame(values);

@@ -60,8 +60,15 @@ private:
     // the rows the columns show), read again and corrected; never voted.
     bool decodeRealigned(const cv::Mat& image, const std::vector<std::vector<cv::Point>>& lines, bool reversed,
                          int32_t seenRows, BarcodeResult& result);
+    // Whether the lines reach the symbol's top rows: the row indicator column
+    // between them, read once more, shows a row of the first row triple.
+    // True when it shows no row at all.
+    bool linesReachTopRows(const cv::Mat& image, const std::vector<std::vector<cv::Point>>& lines, bool reversed);
     bool decodeCertain(BarcodeResult& result);
     bool decodeUncertain(BarcodeResult& result, bool secondPass, bool singleImage, bool sameFrame);
+
+    // This frame's columns begin at the symbol's top row (see decode).
+    bool topRowsInView_ = true;
 };
 
 } // namespace scandor
