@@ -8,7 +8,9 @@
 #include <opencv2/imgproc.hpp>
 
 #include "core-utils/CoreUtils/ErrorStatus.h"
+#include "support/BandedFrames.h"
 #include "support/FrameCorpus.h"
+#include "support/LicenceCards.h"
 #include "support/LogCapture.h"
 #include "support/Pdf417Geometry.h"
 #include "support/RecordingCallback.h"
@@ -626,6 +628,57 @@ TEST(Pdf417ReaderTest, ARetryOfTheSameFrameDoesNotVoteAgain) {
             EXPECT_NE(r.status, STATUS_SUCCESS) << c.name << ", second pass " << secondPass;
             EXPECT_EQ(Access::votes(reader, false).frames_, 1) << c.name << ", second pass " << secondPass;
         }
+    }
+}
+
+// One symbol seen in parts over camera frames, no frame enough alone: the
+// frames give the symbol's exact bytes, or nothing yet. Before, the sample
+// card with a quarter of its columns painted over in turn gave, on the fourth
+// frame, a text wrong from its 121st byte: a codeword half painted over in
+// one frame read as another valid codeword, hidden in the next, and tied
+// with the right reading in the third, and the smaller won. Bands across
+// the rows of the data made the lines stop at the band's edge, and the rows
+// below it were voted into the places of the top rows.
+TEST(Pdf417ReaderTest, ASymbolSeenInPartsGivesItsExactBytesOrNothing) {
+    const cv::Mat card = test::sampleCardImage();
+    ASSERT_FALSE(card.empty());
+    const std::string cardBytes = test::makeLicenceCard(test::kSampleCardSeed, test::sampleCardOptions()).pdf417;
+    // The card's PDF417 and its surroundings; the data columns only.
+    const cv::Rect symbol(545, 370, 512, 240), data(590, 370, 425, 240);
+    struct Case {
+        const char* name;
+        std::vector<cv::Mat> frames;
+        std::string bytes;
+        bool assembles;
+    };
+    // A generated licence, each frame with a glare over another band of columns.
+    Case licence{"a licence under a glare", {}, {}, true};
+    for (const test::LicenceCard& frame : test::licenceCardSequence(20240621, 5)) {
+        cv::Mat grey;
+        cv::cvtColor(frame.image, grey, cv::COLOR_BGR2GRAY);
+        licence.frames.push_back(grey);
+        licence.bytes = frame.pdf417;
+    }
+    const Case cases[] = {
+        {"four bands over the columns", test::bandedFrames(card, symbol, 4, 4, false, 255), cardBytes, true},
+        {"three bands over the columns, twice", test::bandedFrames(card, symbol, 3, 6, false, 255), cardBytes, true},
+        {"four grey bands over the columns", test::bandedFrames(card, symbol, 4, 4, false, 230), cardBytes, true},
+        {"four bands across the rows, twice", test::bandedFrames(card, data, 4, 8, true, 255), cardBytes, false},
+        licence,
+    };
+    for (const Case& c : cases) {
+        Pdf417Reader reader(30);
+        reader.setUncertainScanning(true);
+        reader.nullQuietZoneAllowed_ = true;
+        bool assembled = false;
+        for (size_t i = 0; i < c.frames.size(); ++i) {
+            Read r;
+            read(reader, c.frames[i], r, false);
+            if (r.status != STATUS_SUCCESS) continue;
+            EXPECT_EQ(allBytes(r.result), c.bytes) << c.name << ", frame " << i;
+            assembled = true;
+        }
+        EXPECT_TRUE(assembled || !c.assembles) << c.name;
     }
 }
 
