@@ -165,25 +165,15 @@ bool Pdf417DecoderState::decode(const cv::Mat& image, const std::vector<std::vec
     status = ERROR_STATUS_FAIL;
     if (!sameFrame) (secondPass ? secondPassVotes_ : firstPassVotes_).startFrame();
     readColumns(image, lines, reversed);
-    // Columns short of the symbol's rows are taken to have lost their bottom
-    // rows. When the lines were cut back to the edge of something over the
-    // symbol's top, they lost their top rows instead, and their first rows
-    // would be voted into the places of the symbol's first ones.
-    topRowsInView_ = true;
-    if (uncertainScanning_ && !singleImage && symbol_.rows_ > 0 &&
-        std::any_of(symbol_.codewordColumns_.begin(), symbol_.codewordColumns_.end(), [this](const CodewordList& l) {
-            return l.records_.size() < static_cast<size_t>(symbol_.rows_);
-        })) {
-        topRowsInView_ = linesReachTopRows(image, lines, reversed);
-    }
     const int32_t seenRows = commonLength(symbol_.codewordColumns_);
-    bool decoded = decodeColumns(result, secondPass, singleImage, sameFrame);
+    bool decoded = decodeColumns({image, lines, reversed}, result, secondPass, singleImage, sameFrame);
     if (!decoded) decoded = decodeRealigned(image, lines, reversed, seenRows, result);
     if (decoded) status = STATUS_SUCCESS;
     return decoded;
 }
 
-bool Pdf417DecoderState::decodeColumns(BarcodeResult& result, bool secondPass, bool singleImage, bool sameFrame) {
+bool Pdf417DecoderState::decodeColumns(const FrameView& frame, BarcodeResult& result, bool secondPass,
+                                       bool singleImage, bool sameFrame) {
     usePlacedColumns(symbol_, false);
 
     Pdf417Symbol& symbol = symbol_;
@@ -230,11 +220,11 @@ bool Pdf417DecoderState::decodeColumns(BarcodeResult& result, bool secondPass, b
         // More damage than the error correction repairs: what this frame did
         // read still counts towards the votes.
         if (!decoded && uncertainScanning_ && !singleImage && !placedAnyway) {
-            decoded = decodeUncertain(result, secondPass, singleImage, sameFrame);
+            decoded = decodeUncertain(frame, result, secondPass, singleImage, sameFrame);
             if (!decoded) result.uncertain = false;
         }
     } else if (uncertainScanning_ && !placedAnyway) {
-        decoded = decodeUncertain(result, secondPass, singleImage, sameFrame);
+        decoded = decodeUncertain(frame, result, secondPass, singleImage, sameFrame);
     }
     return decoded;
 }
@@ -286,15 +276,15 @@ bool Pdf417DecoderState::decodeRealigned(const cv::Mat& image, const std::vector
     return decoded;
 }
 
-bool Pdf417DecoderState::linesReachTopRows(const cv::Mat& image, const std::vector<std::vector<cv::Point>>& lines,
-                                           bool reversed) {
+bool Pdf417DecoderState::linesReachTopRows(const FrameView& frame) {
+    const std::vector<std::vector<cv::Point>>& lines = frame.lines;
     if (lines.size() < 3) return true;
     // The indicator column the detector reads, in the same direction.
-    const std::vector<cv::Point>& a = reversed ? lines[2] : lines[1];
-    const std::vector<cv::Point>& b = reversed ? lines[1] : lines[2];
+    const std::vector<cv::Point>& a = frame.reversed ? lines[2] : lines[1];
+    const std::vector<cv::Point>& b = frame.reversed ? lines[1] : lines[2];
     std::vector<std::vector<uint8_t>> samples;
     int status = STATUS_SUCCESS;
-    sampleSegmentPairs(image, a, b, converter_, samples, status);
+    sampleSegmentPairs(frame.image, a, b, converter_, samples, status);
     int32_t lowest = 0, highest = 0;
     return status != STATUS_SUCCESS || !symbol_.indicatorRowsShown(samples, lowest, highest) || lowest < 3;
 }
@@ -336,8 +326,8 @@ bool Pdf417DecoderState::decodeCertain(BarcodeResult& result) {
     return correctAndDecode(received, erasures, numEC, result);
 }
 
-bool Pdf417DecoderState::decodeUncertain(BarcodeResult& result, bool secondPass, bool singleImage,
-                                         bool sameFrame) {
+bool Pdf417DecoderState::decodeUncertain(const FrameView& frame, BarcodeResult& result, bool secondPass,
+                                         bool singleImage, bool sameFrame) {
     result.uncertain = true;
     const Pdf417Symbol& symbol = symbol_;
     const int32_t columns = symbol.columns_;
@@ -385,8 +375,11 @@ bool Pdf417DecoderState::decodeUncertain(BarcodeResult& result, bool secondPass,
         }
         codewords[0] = std::min(codewords[0], static_cast<int32_t>(n));
     } else {
-        // Rows out of place must not take other rows' votes.
-        if (!topRowsInView_) return false;
+        // Columns short of the symbol's rows are taken to have lost their
+        // bottom rows. When the lines were cut back to the edge of something
+        // over the symbol's top, they lost their top rows instead, and their
+        // first rows must not take the votes of the symbol's first ones.
+        if (lists[0].records_.size() < static_cast<size_t>(symbol.rows_) && !linesReachTopRows(frame)) return false;
         votes = secondPass ? &secondPassVotes_ : &firstPassVotes_;
         if (!sameFrame) {
             votes->addFrame(values);

@@ -52,9 +52,17 @@ public:
     bool uncertainScanning_ = false;
 
 private:
+    // The frame being decoded: the image and the column lines in it.
+    struct FrameView {
+        const cv::Mat& image;
+        const std::vector<std::vector<cv::Point>>& lines;
+        bool reversed;
+    };
+
     void readColumns(const cv::Mat& image, const std::vector<std::vector<cv::Point>>& lines, bool reversed);
     // The columns as read: placed, corrected and decoded, or agreed across frames.
-    bool decodeColumns(BarcodeResult& result, bool secondPass, bool singleImage, bool sameFrame);
+    bool decodeColumns(const FrameView& frame, BarcodeResult& result, bool secondPass, bool singleImage,
+                       bool sameFrame);
     // After a failed decoding: the rows placed as the row indicators' row
     // numbers show them (top rows cut off, or a row count that contradicts
     // the rows the columns show), read again and corrected; never voted.
@@ -63,12 +71,10 @@ private:
     // Whether the lines reach the symbol's top rows: the row indicator column
     // between them, read once more, shows a row of the first row triple.
     // True when it shows no row at all.
-    bool linesReachTopRows(const cv::Mat& image, const std::vector<std::vector<cv::Point>>& lines, bool reversed);
+    bool linesReachTopRows(const FrameView& frame);
     bool decodeCertain(BarcodeResult& result);
-    bool decodeUncertain(BarcodeResult& result, bool secondPass, bool singleImage, bool sameFrame);
-
-    // This frame's columns begin at the symbol's top row (see decode).
-    bool topRowsInView_ = true;
+    bool decodeUncertain(const FrameView& frame, BarcodeResult& result, bool secondPass, bool singleImage,
+                         bool sameFrame);
 };
 
 } // namespace scandor
