@@ -679,6 +679,11 @@ LicenceCardOptions sampleCardOptions() {
     return options;
 }
 
+cv::Mat sampleCardImage() {
+    return cv::imread(std::string(SCANDOR_TEST_DATA_DIR) + "/../../examples/data/licence-card.png",
+                      cv::IMREAD_UNCHANGED);
+}
+
 std::vector<LicenceCard> licenceCards(uint32_t seed, int count) {
     std::vector<LicenceCard> cards;
     for (int i = 0; i < count; ++i) {

@@ -79,6 +79,8 @@ LicenceCard makeLicenceCard(uint32_t seed, const LicenceCardOptions& options = L
 // card with a fictional licence and both 1D barcodes.
 inline constexpr uint32_t kSampleCardSeed = 4;
 LicenceCardOptions sampleCardOptions();
+// examples/data/licence-card.png from the source tree, as committed (grey).
+cv::Mat sampleCardImage();
 
 // `count` cards of levels 0, 1, 2, 0, ...; even ones 1280x720, odd ones
 // 1920x1080. Card i depends only on the seed and i.

@@ -208,7 +208,9 @@ void Pdf417Reader::decodeWithRowGapsClosed(const cv::Mat& image, const ColumnLin
     int detectStatus = STATUS_SUCCESS;
     const int detection = detector_.detect(closed, decoderState_, working, again, scaleBack, detectStatus, nullptr);
     if (detection == Pdf417Detector::NOT_FOUND || again.empty()) return;
-    decoderState_.decode(working, again, detection == Pdf417Detector::FROM_STOP, result, status, false, stillImage);
+    // The same frame: its votes count once, whichever reading they take.
+    decoderState_.decode(working, again, detection == Pdf417Detector::FROM_STOP, result, status, false, stillImage,
+                         true);
 }
 
 void Pdf417Reader::decodeSecondPass(const cv::Mat& working, ColumnLines& lines, int detection, float scaleBack,

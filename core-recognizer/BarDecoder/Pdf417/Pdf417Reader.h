@@ -49,7 +49,7 @@ public:
     // After a failed decoding of a symbol with light gaps between its rows:
     // the search and the decoding once more in the image with the gaps
     // closed along the bars (lines give their direction). The location
-    // reported stays the first detection's.
+    // reported stays the first detection's; the frame still votes once.
     void decodeWithRowGapsClosed(const cv::Mat& image, const ColumnLines& lines, BarcodeResult& result, int& status,
                                  bool stillImage);
 

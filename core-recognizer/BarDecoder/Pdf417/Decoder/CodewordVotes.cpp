@@ -24,6 +24,11 @@ bool CodewordVotes::contradicts(const std::vector<int32_t>& codewords) const {
     return differ > agree;
 }
 
+void CodewordVotes::startFrame() {
+    frameVoted_ = false;
+    frameCodewords_.clear();
+}
+
 void CodewordVotes::addFrame(const std::vector<int32_t>& codewords) {
     // Licences scanned one after the other: frames of two symbols of one
     // size must never be voted into one text.
@@ -31,45 +36,84 @@ void CodewordVotes::addFrame(const std::vector<int32_t>& codewords) {
     if (codewords.size() > positions_.size()) positions_.resize(codewords.size());
     ++frames_;
     for (size_t i = 0; i < codewords.size(); ++i) ++positions_[i][codewords[i]];
+    frameVoted_ = true;
+    frameCodewords_ = codewords;
+}
+
+bool CodewordVotes::revoteFrame(const std::vector<int32_t>& codewords) {
+    if (frameVoted_) {
+        auto read = [](const std::vector<int32_t>& c) {
+            return std::count_if(c.begin(), c.end(), [](int32_t v) { return v != -1; });
+        };
+        if (read(codewords) <= read(frameCodewords_)) return false;
+        removeFrame(frameCodewords_);
+    }
+    addFrame(codewords);
+    return true;
+}
+
+void CodewordVotes::removeFrame(const std::vector<int32_t>& codewords) {
+    if (frames_ <= 0) return;
+    --frames_;
+    for (size_t i = 0; i < codewords.size() && i < positions_.size(); ++i) {
+        const auto it = positions_[i].find(codewords[i]);
+        if (it != positions_[i].end() && --it->second <= 0) positions_[i].erase(it);
+    }
+    // Frames vote from the first position on: positions no frame reaches any more go.
+    while (!positions_.empty() && positions_.back().empty()) positions_.pop_back();
+}
+
+bool CodewordVotes::agreedValues(std::vector<int32_t>& winners) const {
+    const size_t n = positions_.size();
+    if (frames_ < 2 || n == 0) return false;
+    winners.assign(n, -1);
+    std::vector<int32_t> counts(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+        int32_t best = -1, bestCount = 0;
+        bool tied = false;
+        for (const auto& [value, count] : positions_[i]) {
+            if (value == -1) continue;
+            if (count > bestCount) {
+                best = value;
+                bestCount = count;
+                tied = false;
+            } else if (count == bestCount) {
+                tied = true;
+            }
+        }
+        winners[i] = tied ? kContested : best;
+        counts[i] = bestCount;
+    }
+    // Too few frames for a majority: every data position read alike by all of them.
+    if (frames_ < minFrames_) {
+        for (size_t i = 0; i < dataPositions(winners); ++i) {
+            if (winners[i] < 0 || counts[i] != frames_) return false;
+        }
+    }
+    return true;
+}
+
+size_t CodewordVotes::dataPositions(const std::vector<int32_t>& winners) {
+    if (winners.empty() || winners[0] <= 0) return winners.size();
+    return std::min(winners.size(), static_cast<size_t>(winners[0]));
 }
 
 void CodewordVotes::resolve(std::vector<int32_t>& out, int& status) {
-    const size_t n = positions_.size();
-    if (frames_ < 2 || n == 0) {
-        status = ERROR_STATUS_FAIL;
-        return;
-    }
-    std::vector<int32_t> sequence(n + 1, 0);
-    for (size_t i = 0; i < n; ++i) {
-        // Ascending order meets -1 first: any value actually read beats it.
-        int32_t best = -1;
-        int32_t bestCount = 0;
-        for (const auto& [value, count] : positions_[i]) {
-            if (count > bestCount || (value != -1 && best == -1)) {
-                best = value;
-                bestCount = count;
-            }
-        }
-        if (frames_ < minFrames_ && bestCount != frames_) {
-            status = ERROR_STATUS_FAIL;
-            return;
-        }
-        sequence[i] = best;
-    }
-
-    // The length descriptor never reaches past the voted positions, nor past
-    // the first position no frame read: whatever follows is not data.
-    const int32_t positions = static_cast<int32_t>(n);
+    status = ERROR_STATUS_FAIL;
+    std::vector<int32_t> sequence;
+    if (!agreedValues(sequence)) return;
+    // Every data codeword settled, or the sequence waits for more frames: a
+    // data codeword no frame read would cut the text short, and one that
+    // frames read differently, as many each way, is anyone's guess (a
+    // codeword half hidden in one frame may read as another valid one).
+    const auto dataEnd = sequence.begin() + static_cast<std::ptrdiff_t>(dataPositions(sequence));
+    if (std::any_of(sequence.begin(), dataEnd, [](int32_t v) { return v < 0; })) return;
+    std::replace(sequence.begin(), sequence.end(), kContested, -1);
+    // The length descriptor never reaches past the voted positions.
+    const auto positions = static_cast<int32_t>(sequence.size());
     if (sequence[0] > positions) sequence[0] = positions;
-    const auto unread = std::find(sequence.begin(), sequence.begin() + static_cast<std::ptrdiff_t>(n), -1);
-    if (unread != sequence.begin() + static_cast<std::ptrdiff_t>(n)) {
-        if (frames_ < minFrames_) {
-            status = ERROR_STATUS_FAIL;
-            return;
-        }
-        sequence[0] = std::min(sequence[0], static_cast<int32_t>(unread - sequence.begin()));
-    }
 
+    sequence.push_back(0);
     out.swap(sequence);
     status = STATUS_SUCCESS;
     clear();
@@ -78,6 +122,7 @@ void CodewordVotes::resolve(std::vector<int32_t>& out, int& status) {
 void CodewordVotes::clear() {
     frames_ = 0;
     positions_.clear();
+    startFrame();
 }
 
 } // namespace scandor

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -9,21 +10,49 @@ namespace scandor {
 // Codewords read by several frames of one PDF417 symbol, voted position by
 // position until enough frames agree.
 struct CodewordVotes {
+    // A position where two values were read by as many frames, none by more.
+    static constexpr int32_t kContested = -2;
+
+    // The next codewords voted are a new frame's.
+    void startFrame();
     // Counts one frame's codewords (-1 for a codeword not read). A frame that
     // contradicts the votes starts them afresh: it shows another symbol.
     void addFrame(const std::vector<int32_t>& codewords);
+    // Another reading of the frame being voted (the same image decoded once
+    // more): a frame counts once. It takes the place of the frame's vote when
+    // it read more codewords, and is voted like addFrame when the frame has
+    // no vote yet. False when the frame's vote stands as it was.
+    bool revoteFrame(const std::vector<int32_t>& codewords);
     // Most positions read both in the frame and by the votes differ: the
     // frame's value was never voted there.
     bool contradicts(const std::vector<int32_t>& codewords) const;
+    // Per position the value other than -1 that most frames read there; -1
+    // where none read one, kContested where two values tie. False while the
+    // frames cannot release the data positions (those before the winning
+    // length descriptor): fewer than two, or, while fewer than minFrames_, a
+    // data position not every frame read alike.
+    bool agreedValues(std::vector<int32_t>& winners) const;
     // The agreed sequence plus one trailing 0 (the high-level decoding reads
     // one codeword past its end). ERROR_STATUS_FAIL, votes kept, while too few
-    // frames agree; on success the votes are cleared.
+    // frames agree or a data position is unread or contested; on success the
+    // votes are cleared.
     void resolve(std::vector<int32_t>& out, int& status);
     void clear();
 
     int32_t minFrames_ = 3; // frames needed before a majority is enough
     int32_t frames_ = 0;
     std::vector<std::map<int32_t, int32_t>> positions_;
+
+private:
+    // How many agreed values carry data: up to the length descriptor, when
+    // it is one.
+    static size_t dataPositions(const std::vector<int32_t>& winners);
+    // Takes back codewords addFrame counted.
+    void removeFrame(const std::vector<int32_t>& codewords);
+
+    // What the frame being voted counted, while it counts.
+    bool frameVoted_ = false;
+    std::vector<int32_t> frameCodewords_;
 };
 
 } // namespace scandor

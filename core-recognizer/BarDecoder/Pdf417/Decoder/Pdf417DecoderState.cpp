@@ -78,6 +78,23 @@ int32_t commonLength(const std::vector<CodewordList>& columns) {
     return -1;
 }
 
+// Corrects a whole symbol's codewords in place (row by row; the unread ones
+// 0 and listed in erasures) and decodes them.
+bool correctAndDecode(std::vector<int32_t>& received, const std::vector<int32_t>& erasures, int32_t numEC,
+                      BarcodeResult& result) {
+    if (!Pdf417ErrorCorrection::correct(received, numEC, erasures)) return false;
+    if (std::any_of(received.begin(), received.end(), [](int32_t v) { return v < 0; })) return false;
+    // The length descriptor counts itself, so it is never 0. The correction
+    // ignores erasures (they reach it as 0), so with more erasures than it
+    // can correct as errors it may turn the few codewords read into 0 as
+    // well: all zeros is a valid codeword, and it would decode to nothing.
+    if (received.empty() || received[0] == 0) return false;
+
+    int status = STATUS_SUCCESS;
+    DecodedBitStreamParser::decode(received, result, status);
+    return status == STATUS_SUCCESS;
+}
+
 } // namespace
 
 Pdf417DecoderState::Pdf417DecoderState(PixelConverter* converter)
@@ -144,17 +161,19 @@ void Pdf417DecoderState::readColumns(const cv::Mat& image, const std::vector<std
 
 bool Pdf417DecoderState::decode(const cv::Mat& image, const std::vector<std::vector<cv::Point>>& lines,
                                 bool reversed, BarcodeResult& result, int& status, bool secondPass,
-                                bool singleImage) {
+                                bool singleImage, bool sameFrame) {
     status = ERROR_STATUS_FAIL;
+    if (!sameFrame) (secondPass ? secondPassVotes_ : firstPassVotes_).startFrame();
     readColumns(image, lines, reversed);
     const int32_t seenRows = commonLength(symbol_.codewordColumns_);
-    bool decoded = decodeColumns(result, secondPass, singleImage);
+    bool decoded = decodeColumns({image, lines, reversed}, result, secondPass, singleImage, sameFrame);
     if (!decoded) decoded = decodeRealigned(image, lines, reversed, seenRows, result);
     if (decoded) status = STATUS_SUCCESS;
     return decoded;
 }
 
-bool Pdf417DecoderState::decodeColumns(BarcodeResult& result, bool secondPass, bool singleImage) {
+bool Pdf417DecoderState::decodeColumns(const FrameView& frame, BarcodeResult& result, bool secondPass,
+                                       bool singleImage, bool sameFrame) {
     usePlacedColumns(symbol_, false);
 
     Pdf417Symbol& symbol = symbol_;
@@ -201,11 +220,11 @@ bool Pdf417DecoderState::decodeColumns(BarcodeResult& result, bool secondPass, b
         // More damage than the error correction repairs: what this frame did
         // read still counts towards the votes.
         if (!decoded && uncertainScanning_ && !singleImage && !placedAnyway) {
-            decoded = decodeUncertain(result, secondPass, singleImage);
+            decoded = decodeUncertain(frame, result, secondPass, singleImage, sameFrame);
             if (!decoded) result.uncertain = false;
         }
     } else if (uncertainScanning_ && !placedAnyway) {
-        decoded = decodeUncertain(result, secondPass, singleImage);
+        decoded = decodeUncertain(frame, result, secondPass, singleImage, sameFrame);
     }
     return decoded;
 }
@@ -257,6 +276,19 @@ bool Pdf417DecoderState::decodeRealigned(const cv::Mat& image, const std::vector
     return decoded;
 }
 
+bool Pdf417DecoderState::linesReachTopRows(const FrameView& frame) {
+    const std::vector<std::vector<cv::Point>>& lines = frame.lines;
+    if (lines.size() < 3) return true;
+    // The indicator column the detector reads, in the same direction.
+    const std::vector<cv::Point>& a = frame.reversed ? lines[2] : lines[1];
+    const std::vector<cv::Point>& b = frame.reversed ? lines[1] : lines[2];
+    std::vector<std::vector<uint8_t>> samples;
+    int status = STATUS_SUCCESS;
+    sampleSegmentPairs(frame.image, a, b, converter_, samples, status);
+    int32_t lowest = 0, highest = 0;
+    return status != STATUS_SUCCESS || !symbol_.indicatorRowsShown(samples, lowest, highest) || lowest < 3;
+}
+
 bool Pdf417DecoderState::decodeCertain(BarcodeResult& result) {
     result.uncertain = false;
     const Pdf417Symbol& symbol = symbol_;
@@ -291,20 +323,11 @@ bool Pdf417DecoderState::decodeCertain(BarcodeResult& result) {
 
     if (symbol.ecLevel_ + 1 > 9) return false;
     if (static_cast<int64_t>(erasureCount) + 2 * kReservedErrors[symbol.ecLevel_ + 1] > numEC - 2) return false;
-    if (!Pdf417ErrorCorrection::correct(received, numEC, erasures)) return false;
-    if (std::any_of(received.begin(), received.end(), [](int32_t v) { return v < 0; })) return false;
-    // The length descriptor counts itself, so it is never 0. The correction
-    // ignores erasures (they reach it as 0), so with more erasures than it
-    // can correct as errors it may turn the few codewords read into 0 as
-    // well: all zeros is a valid codeword, and it would decode to nothing.
-    if (received.empty() || received[0] == 0) return false;
-
-    int status = STATUS_SUCCESS;
-    DecodedBitStreamParser::decode(received, result, status);
-    return status == STATUS_SUCCESS;
+    return correctAndDecode(received, erasures, numEC, result);
 }
 
-bool Pdf417DecoderState::decodeUncertain(BarcodeResult& result, bool secondPass, bool singleImage) {
+bool Pdf417DecoderState::decodeUncertain(const FrameView& frame, BarcodeResult& result, bool secondPass,
+                                         bool singleImage, bool sameFrame) {
     result.uncertain = true;
     const Pdf417Symbol& symbol = symbol_;
     const int32_t columns = symbol.columns_;
@@ -312,10 +335,15 @@ bool Pdf417DecoderState::decodeUncertain(BarcodeResult& result, bool secondPass,
     if (lists.empty() || lists[0].records_.empty() || lists[0].records_[0].value_ == -1) return false;
     const int32_t length = lists[0].records_[0].value_;
 
-    // Row by row, up to the length the descriptor gives.
+    // Row by row: for a single image up to the length the descriptor gives;
+    // for the votes the whole symbol, correction codewords too, so that the
+    // error correction can check what the frames agree on.
     std::vector<int32_t> values;
-    const auto symbolRows = static_cast<int64_t>(std::ceil(static_cast<float>(length) / static_cast<float>(columns)));
-    bool complete = length <= 0;
+    const int64_t wanted = singleImage ? length : static_cast<int64_t>(symbol.rows_) * columns;
+    const auto symbolRows = singleImage
+                                ? static_cast<int64_t>(std::ceil(static_cast<float>(length) / static_cast<float>(columns)))
+                                : static_cast<int64_t>(symbol.rows_);
+    bool complete = wanted <= 0;
     for (int64_t j = 0; j < symbolRows && !complete; ++j) {
         for (int32_t c = 0; c < columns; ++c) {
             const std::vector<CodewordRecord>& records = lists[static_cast<size_t>(c)].records_;
@@ -324,7 +352,7 @@ bool Pdf417DecoderState::decodeUncertain(BarcodeResult& result, bool secondPass,
                 break;
             }
             values.push_back(records[static_cast<size_t>(j)].invalid_ ? -1 : records[static_cast<size_t>(j)].value_);
-            if (static_cast<int64_t>(values.size()) >= length) {
+            if (static_cast<int64_t>(values.size()) >= wanted) {
                 complete = true;
                 break;
             }
@@ -347,8 +375,41 @@ bool Pdf417DecoderState::decodeUncertain(BarcodeResult& result, bool secondPass,
         }
         codewords[0] = std::min(codewords[0], static_cast<int32_t>(n));
     } else {
+        // Columns short of the symbol's rows are taken to have lost their
+        // bottom rows. When the lines were cut back to the edge of something
+        // over the symbol's top, they lost their top rows instead, and their
+        // first rows must not take the votes of the symbol's first ones.
+        if (lists[0].records_.size() < static_cast<size_t>(symbol.rows_) && !linesReachTopRows(frame)) return false;
         votes = secondPass ? &secondPassVotes_ : &firstPassVotes_;
-        votes->addFrame(values);
+        if (!sameFrame) {
+            votes->addFrame(values);
+        } else if (!votes->revoteFrame(values)) {
+            // The frame's first reading stands, and its votes were resolved then.
+            return false;
+        }
+        std::vector<int32_t> agreed;
+        if (!votes->agreedValues(agreed)) return false;
+        const int32_t numEC = 1 << (symbol.ecLevel_ + 1);
+        const auto unsettled = std::count_if(agreed.begin(), agreed.end(), [](int32_t v) { return v < 0; });
+        // Unsettled positions reach the correction as errors, each costing two
+        // correction codewords; the same errors stay in reserve as for a frame.
+        if (agreed.size() == static_cast<size_t>(symbol.rows_) * static_cast<size_t>(columns) &&
+            2 * (unsettled + kReservedErrors[symbol.ecLevel_ + 1]) <= numEC - 2) {
+            // Every codeword of the symbol voted, few of them unread or
+            // contested: the symbol's own error correction checks (and mends)
+            // what the frames agree on. What it rejects waits for more frames:
+            // a codeword half hidden in one frame may read as another valid one.
+            std::vector<int32_t> erasures;
+            for (size_t i = 0; i < agreed.size(); ++i) {
+                if (agreed[i] >= 0) continue;
+                erasures.push_back(static_cast<int32_t>(i));
+                agreed[i] = 0;
+            }
+            if (!correctAndDecode(agreed, erasures, numEC, result)) return false;
+            firstPassVotes_.clear();
+            secondPassVotes_.clear();
+            return true;
+        }
         votes->resolve(codewords, status);
         if (status != STATUS_SUCCESS) return false;
     }

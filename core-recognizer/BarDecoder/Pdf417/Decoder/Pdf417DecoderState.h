@@ -39,9 +39,11 @@ public:
     // order: mirrored when reversed), corrects and decodes the codewords, or,
     // with uncertainScanning_ and too few rows read, decodes what was read,
     // agreed across frames unless singleImage. True with status 0 on success;
-    // false with status ERROR_STATUS_FAIL otherwise.
+    // false with status ERROR_STATUS_FAIL otherwise. sameFrame: the image the
+    // previous call decoded, decoded once more (a retry), which must not vote
+    // a second time for it.
     bool decode(const cv::Mat& image, const std::vector<std::vector<cv::Point>>& lines, bool reversed,
-                BarcodeResult& result, int& status, bool secondPass, bool singleImage);
+                BarcodeResult& result, int& status, bool secondPass, bool singleImage, bool sameFrame = false);
 
     PixelConverterPtr converter_;
     Pdf417Symbol symbol_;
@@ -50,16 +52,29 @@ public:
     bool uncertainScanning_ = false;
 
 private:
+    // The frame being decoded: the image and the column lines in it.
+    struct FrameView {
+        const cv::Mat& image;
+        const std::vector<std::vector<cv::Point>>& lines;
+        bool reversed;
+    };
+
     void readColumns(const cv::Mat& image, const std::vector<std::vector<cv::Point>>& lines, bool reversed);
     // The columns as read: placed, corrected and decoded, or agreed across frames.
-    bool decodeColumns(BarcodeResult& result, bool secondPass, bool singleImage);
+    bool decodeColumns(const FrameView& frame, BarcodeResult& result, bool secondPass, bool singleImage,
+                       bool sameFrame);
     // After a failed decoding: the rows placed as the row indicators' row
     // numbers show them (top rows cut off, or a row count that contradicts
     // the rows the columns show), read again and corrected; never voted.
     bool decodeRealigned(const cv::Mat& image, const std::vector<std::vector<cv::Point>>& lines, bool reversed,
                          int32_t seenRows, BarcodeResult& result);
+    // Whether the lines reach the symbol's top rows: the row indicator column
+    // between them, read once more, shows a row of the first row triple.
+    // True when it shows no row at all.
+    bool linesReachTopRows(const FrameView& frame);
     bool decodeCertain(BarcodeResult& result);
-    bool decodeUncertain(BarcodeResult& result, bool secondPass, bool singleImage);
+    bool decodeUncertain(const FrameView& frame, BarcodeResult& result, bool secondPass, bool singleImage,
+                         bool sameFrame);
 };
 
 } // namespace scandor

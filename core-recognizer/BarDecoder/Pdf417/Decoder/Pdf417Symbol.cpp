@@ -372,10 +372,24 @@ void Pdf417Symbol::placeDataColumn(const std::vector<std::vector<uint8_t>>& samp
 }
 
 bool Pdf417Symbol::indicatorRowRange(int32_t& lowest, int32_t& highest) const {
+    return indicatorRowRange(indicatorRows_, lowest, highest);
+}
+
+bool Pdf417Symbol::indicatorRowsShown(const std::vector<std::vector<uint8_t>>& samples, int32_t& lowest,
+                                      int32_t& highest) {
+    sampler_.setAttempt(false);
+    std::vector<CodewordRecord> records;
+    sampler_.readCodewords(samples, records);
+    CodewordList rows;
+    rows.assignRows(records);
+    return indicatorRowRange(rows, lowest, highest);
+}
+
+bool Pdf417Symbol::indicatorRowRange(const CodewordList& indicatorRows, int32_t& lowest, int32_t& highest) {
     // Row numbers in list order, -1 where none was read.
     std::vector<int32_t> numbers;
-    numbers.reserve(indicatorRows_.records_.size());
-    for (const CodewordRecord& r : indicatorRows_.records_) {
+    numbers.reserve(indicatorRows.records_.size());
+    for (const CodewordRecord& r : indicatorRows.records_) {
         const bool read = !r.invalid_ && r.value_ >= 0 && r.value_ <= 928 && (r.cluster_ == 0 || r.cluster_ == 3 || r.cluster_ == 6);
         numbers.push_back(read ? 3 * (r.value_ / 30) + r.cluster_ / 3 : -1);
     }

@@ -57,6 +57,10 @@ public:
     // row within it): where the symbol's visible rows lie, whatever rows_
     // says. False when no indicator row read.
     bool indicatorRowRange(int32_t& lowest, int32_t& highest) const;
+    static bool indicatorRowRange(const CodewordList& indicatorRows, int32_t& lowest, int32_t& highest);
+    // The same for a row indicator column read from its segment samples with
+    // sampler_, leaving the symbol's geometry and rows as they are.
+    bool indicatorRowsShown(const std::vector<std::vector<uint8_t>>& samples, int32_t& lowest, int32_t& highest);
 
     // Brings codewordColumns_, placedColumns_ and columnSamplers_ to columns_
     // entries; new samplers take sampler_'s corrections.

@@ -16,6 +16,7 @@
 #include "core-recognizer/Recognizer/Recognizers/Implementations/Tavrix/Pdf417/Pdf417Recognizer.h"
 #include "core-recognizer/Recognizer/Recognizers/Settings/Pdf417RecognizerSettings.h"
 #include "core-utils/CoreUtils/DeviceInfo.h"
+#include "support/BandedFrames.h"
 #include "support/LicenceCards.h"
 #include "support/RecognizerDriver.h"
 #include "support/RecordingRecognitionCallback.h"
@@ -461,6 +462,25 @@ TEST_F(USDLRecognizerTest, OccludedFramesCompleteTheLicenceThroughTheVotes) {
     }
     ASSERT_GE(readAt, 1);
     expectLicence(result(), frames[0]);
+}
+
+// The sample card over four camera frames, a different quarter of its PDF417
+// columns painted over in each: no frame is a licence alone, and the fourth
+// completes it with the card's exact bytes. Before, the votes gave a text
+// wrong from its 121st byte, and a valid licence with a wrong date of birth
+// and no customer id number.
+TEST_F(USDLRecognizerTest, ALicenceSeenInPartsIsValidOnlyWithItsExactBytes) {
+    const cv::Mat card = test::sampleCardImage();
+    ASSERT_FALSE(card.empty());
+    const std::string bytes = test::makeLicenceCard(test::kSampleCardSeed, test::sampleCardOptions()).pdf417;
+    const std::vector<cv::Mat> frames = test::bandedFrames(card, cv::Rect(545, 370, 512, 240), 4, 4, false, 255);
+    int validAt = -1;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        if (!run(frames[i])) continue;
+        EXPECT_EQ(result().getString(KEY_PDF417), bytes) << "frame " << i;
+        if (validAt < 0) validAt = static_cast<int>(i);
+    }
+    EXPECT_EQ(validAt, 3);
 }
 
 // The driver's licence and the PDF417 recognizers in one chain: the frame's

@@ -47,11 +47,21 @@ TEST(CodewordVotesTest, Resolve) {
         {"two frames agreeing on an unread position", {{4, 1, -1, 3}, {4, 1, -1, 3}}, FAIL, {}},
         {"two frames of different lengths", {{4, 1, 2, 3}, {4, 1, 2}}, FAIL, {}},
         {"a value read beats -1", {{4, 1, -1, 3}, {4, 1, -1, 3}, {4, 1, 77, 3}}, 0, {4, 1, 77, 3, 0}},
-        {"equal counts: the smaller value", {{4, 1, 9, 3}, {4, 1, 8, 3}, {4, 1, -1, 3}}, 0, {4, 1, 8, 3, 0}},
-        {"never read: cut before it",
-         {{6, 1, 2, 3, -1, 5}, {6, 1, 2, 3, -1, 5}, {6, 1, 2, 3, -1, 5}},
+        // A data codeword read two ways by as many frames stays open (a
+        // codeword half hidden in one frame can read as another): before,
+        // the smaller value won.
+        {"equal counts: left open", {{4, 1, 9, 3}, {4, 1, 8, 3}, {4, 1, -1, 3}}, FAIL, {}},
+        {"equal counts, then a frame settles it",
+         {{4, 1, 9, 3}, {4, 1, 8, 3}, {4, 1, -1, 3}, {4, 1, 9, 3}},
          0,
-         {4, 1, 2, 3, -1, 5, 0}},
+         {4, 1, 9, 3, 0}},
+        // Past the data (correction codewords) the frames need not agree.
+        {"equal counts past the data", {{3, 1, 2, 9}, {3, 1, 2, 8}, {3, 1, 2, -1}}, 0, {3, 1, 2, -1, 0}},
+        {"two frames agreeing on the data only", {{3, 1, 2, 9, -1}, {3, 1, 2, 8, 7}}, 0, {3, 1, 2, -1, 7, 0}},
+        // A data codeword no frame read waits for a frame that reads it:
+        // before, the text was cut short before it.
+        {"a data position never read", {{6, 1, 2, 3, -1, 5}, {6, 1, 2, 3, -1, 5}, {6, 1, 2, 3, -1, 5}}, FAIL, {}},
+        {"never read past the data", {{4, 1, 2, 3, -1}, {4, 1, 2, 3, -1}, {4, 1, 2, 3, -1}}, 0, {4, 1, 2, 3, -1, 0}},
         {"descriptor beyond the positions", {{900, 1, 2, 3, 4, 5}, {900, 1, 2, 3, 4, 5}}, 0, {6, 1, 2, 3, 4, 5, 0}},
         {"majority from the third frame on",
          {{3, 1, 2}, {3, 1, 2}, {3, 7, 2}, {3, 7, 2}, {3, 7, 9}},
@@ -141,6 +151,62 @@ TEST(CodewordVotesTest, AContradictingFrameStartsTheVotesAfresh) {
     // Nothing voted yet: nothing to contradict.
     CodewordVotes empty;
     EXPECT_FALSE(empty.contradicts({1, 2, 3}));
+}
+
+// A frame decoded once more (a retry on the same image) counts once: the
+// reading with more codewords read is its vote.
+TEST(CodewordVotesTest, AFrameReadTwiceCountsOnce) {
+    struct Case {
+        const char* name;
+        std::vector<Codewords> before;
+        std::vector<Codewords> frame; // its readings, in order: the first added, the others revoted
+        bool lastTaken;
+        std::vector<Codewords> expected; // the frames the votes then hold
+    };
+    const Case cases[] = {
+        {"the retry reads more", {{3, 1, 2}}, {{3, -1, 2}, {3, 1, 2}}, true, {{3, 1, 2}, {3, 1, 2}}},
+        {"the retry reads no more", {{3, 1, 2}}, {{3, 1, -1}, {3, -1, 2}}, false, {{3, 1, 2}, {3, 1, -1}}},
+        {"only the retry reached the votes", {{3, 1, 2}}, {{}, {3, 1, 2}}, true, {{3, 1, 2}, {3, 1, 2}}},
+        {"a longer first reading taken back whole",
+         {{3, 1, 2}},
+         {{3, -1, -1, -1, 9}, {3, 1, 2}},
+         true,
+         {{3, 1, 2}, {3, 1, 2}}},
+        {"three readings", {{3, 1, 2}}, {{3, -1, -1}, {3, 1, -1}, {3, 1, 2}}, true, {{3, 1, 2}, {3, 1, 2}}},
+        // The first reading contradicted the votes and started them afresh:
+        // taken back, it leaves nothing of them.
+        {"the first reading started the votes afresh",
+         {{6, 1, 2, 3, 4, 5}},
+         {{6, 7, 8, 9, -1, 5}, {6, 7, 8, 9, 10, 5}},
+         true,
+         {{6, 7, 8, 9, 10, 5}}},
+    };
+    for (const Case& c : cases) {
+        CodewordVotes votes;
+        for (const Codewords& frame : c.before) {
+            votes.startFrame();
+            votes.addFrame(frame);
+        }
+        votes.startFrame();
+        bool taken = false;
+        for (size_t k = 0; k < c.frame.size(); ++k) {
+            if (k == 0 && !c.frame[0].empty()) votes.addFrame(c.frame[0]);
+            if (k > 0) taken = votes.revoteFrame(c.frame[k]);
+        }
+        EXPECT_EQ(taken, c.lastTaken) << c.name;
+        CodewordVotes expected;
+        for (const Codewords& frame : c.expected) expected.addFrame(frame);
+        EXPECT_EQ(votes.frames_, expected.frames_) << c.name;
+        EXPECT_EQ(votes.positions_, expected.positions_) << c.name;
+    }
+
+    // A new frame is a frame of its own.
+    CodewordVotes votes;
+    votes.startFrame();
+    votes.addFrame({3, 1, 2});
+    votes.startFrame();
+    EXPECT_TRUE(votes.revoteFrame({3, 1, -1}));
+    EXPECT_EQ(votes.frames_, 2);
 }
 
 } // namespace

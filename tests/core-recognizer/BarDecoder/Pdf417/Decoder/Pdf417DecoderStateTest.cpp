@@ -522,6 +522,61 @@ TEST(Pdf417DecoderStateTest, VotesOfTheTwoPassesAndTheirReset) {
     EXPECT_EQ(state.firstPassVotes_.frames_, 1);
 }
 
+// Three frames each hiding a third of the columns after the first, so that
+// every codeword shows in two of them or more; some frames misread a data
+// codeword as another valid one, as a codeword half hidden does. The whole
+// symbol voted, its own error correction checks what the frames agree on: a
+// misread tied with the right reading, or made the same way twice, is
+// mended; more misreads than it mends give nothing, and the votes wait.
+// Before, the smaller value won a tie and a repeated misread won outright,
+// and both decoded into a wrong text.
+TEST(Pdf417DecoderStateTest, TheWholeSymbolVotedIsCheckedByItsErrorCorrection) {
+    const std::string data = "Votes checked by the correction 0123456789";
+    const Pdf417Drawing d = test::drawPdf417(data, {"--cols=7", "--secure=2"}, 1);
+    ASSERT_EQ(d.dataColumns, 7);
+    const std::vector<int32_t> symbol = test::dataCodewords(d);
+    const auto columns = static_cast<size_t>(d.dataColumns);
+    const size_t position = columns + 1; // row 1, column 1: hidden in the first frame
+    ASSERT_GT(symbol[position], 0);
+    struct Case {
+        const char* name;
+        std::vector<size_t> misreadBy[3]; // per frame, the positions it misreads
+        bool decodes;
+    };
+    const std::vector<size_t> many = {1, 2, 3, 5, 6, 8, 9, 10, 12, 13};
+    const Case cases[] = {
+        {"tied with the right reading", {{}, {position}, {}}, true},
+        {"the same misread twice", {{}, {position}, {position}}, true},
+        {"more than the correction mends", {many, many, many}, false},
+    };
+    for (const Case& c : cases) {
+        Pdf417DecoderState state;
+        state.uncertainScanning_ = true;
+        BarcodeResult result;
+        int status = -1;
+        bool decoded = false;
+        for (size_t frame = 0; frame < 3; ++frame) {
+            // A smaller value than the right one: it won ties.
+            std::vector<int32_t> read = symbol;
+            for (const size_t i : c.misreadBy[frame]) read[i] = symbol[i] > 0 ? symbol[i] - 1 : 1;
+            for (size_t i = 0; i < read.size(); ++i) {
+                if (i % columns != 0 && (i % columns - 1) % 3 == frame) read[i] = -1;
+            }
+            fillColumns(state, d.rows, d.dataColumns, d.ecLevel, read);
+            decoded = decodeColumns(state, result, status);
+            EXPECT_TRUE(frame == 2 || !decoded) << c.name << ", frame " << frame;
+        }
+        EXPECT_EQ(decoded, c.decodes) << c.name;
+        if (c.decodes) {
+            EXPECT_EQ(result.text, data) << c.name;
+            EXPECT_TRUE(result.uncertain) << c.name;
+            EXPECT_EQ(state.firstPassVotes_.frames_, 0) << c.name;
+        } else {
+            EXPECT_EQ(state.firstPassVotes_.frames_, 3) << c.name;
+        }
+    }
+}
+
 TEST(Pdf417DecoderStateTest, UnequalColumnsAreCutBackWithUncertainScanning) {
     // The top six rows read; column 1 took a stray row for a row three
     // further down and holds two placeholders and the stray row on top.

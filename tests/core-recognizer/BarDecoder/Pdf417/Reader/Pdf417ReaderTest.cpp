@@ -8,7 +8,9 @@
 #include <opencv2/imgproc.hpp>
 
 #include "core-utils/CoreUtils/ErrorStatus.h"
+#include "support/BandedFrames.h"
 #include "support/FrameCorpus.h"
+#include "support/LicenceCards.h"
 #include "support/LogCapture.h"
 #include "support/Pdf417Geometry.h"
 #include "support/RecordingCallback.h"
@@ -575,6 +577,110 @@ TEST(Pdf417ReaderTest, LightGapsBetweenRowsRead) {
         read(reader, c.image, r);
         EXPECT_EQ(r.status, STATUS_SUCCESS) << c.name;
         EXPECT_EQ(allBytes(r.result), payload) << c.name;
+    }
+}
+
+// A live frame with light gaps between the rows and rows 12 to 22 hidden:
+// too few rows for the correction, so the first decoding votes what it read
+// and fails, and the retry with the gaps closed decodes the same frame again.
+// Before, the retry voted a second time, the two copies agreed and the one
+// frame released a text (often cut short) from the votes; a frame counts once.
+TEST(Pdf417ReaderTest, ARetryOfTheSameFrameDoesNotVoteAgain) {
+    auto symbol = [](size_t length, int quietZone) {
+        std::string payload;
+        while (payload.size() < length) payload += "Gaps between the rows 0123456789 ";
+        payload.resize(length);
+        return test::drawPdf417(payload, {"--cols=3", "--secure=4"}, 2, quietZone);
+    };
+    const Pdf417Drawing d23 = symbol(62, 4), d26 = symbol(78, 4), d26Narrow = symbol(78, 2);
+    ASSERT_EQ(d23.rows, 23);
+    ASSERT_EQ(d26.rows, 26);
+    ASSERT_EQ(d26Narrow.rows, 26);
+    // Rows 12 to 22 hidden across the whole image, or only from one row
+    // indicator to the other; then tilted.
+    auto frame = [](const Pdf417Drawing& d, bool wholeWidth, double degrees) {
+        cv::Mat out = d.image.clone();
+        for (int row = 1; row < d.rows; ++row) {
+            const int y = test::rowsRect(d, row, row).y;
+            out.rowRange(y - 1, y).setTo(cv::Scalar::all(255));
+        }
+        const cv::Rect rows = test::rowsRect(d, 12, 22);
+        out(wholeWidth ? cv::Rect(0, rows.y, out.cols, rows.height) : rows).setTo(cv::Scalar::all(255));
+        return test::placeOnCanvas(out, cv::Size(out.cols + 60, out.rows + 60), degrees);
+    };
+    struct Case {
+        const char* name;
+        cv::Mat image;
+    };
+    const Case cases[] = {
+        {"23 rows, tilted by 3 degrees", frame(d23, true, 3)},
+        {"23 rows, tilted by -12 degrees", frame(d23, true, -12)},
+        {"26 rows, tilted by 8 degrees", frame(d26, true, 8)},
+        {"26 rows, indicators to indicators, tilted by -12 degrees", frame(d26Narrow, false, -12)},
+    };
+    for (const bool secondPass : {false, true}) {
+        for (const Case& c : cases) {
+            Pdf417Reader reader(30);
+            reader.setUncertainScanning(true);
+            reader.nullQuietZoneAllowed_ = secondPass;
+            Read r;
+            read(reader, c.image, r, false);
+            EXPECT_NE(r.status, STATUS_SUCCESS) << c.name << ", second pass " << secondPass;
+            EXPECT_EQ(Access::votes(reader, false).frames_, 1) << c.name << ", second pass " << secondPass;
+        }
+    }
+}
+
+// One symbol seen in parts over camera frames, no frame enough alone: the
+// frames give the symbol's exact bytes, or nothing yet. Before, the sample
+// card with a quarter of its columns painted over in turn gave, on the fourth
+// frame, a text wrong from its 121st byte: a codeword half painted over in
+// one frame read as another valid codeword, hidden in the next, and tied
+// with the right reading in the third, and the smaller won. Bands across
+// the rows of the data made the lines stop at the band's edge, and the rows
+// below it were voted into the places of the top rows.
+TEST(Pdf417ReaderTest, ASymbolSeenInPartsGivesItsExactBytesOrNothing) {
+    const cv::Mat card = test::sampleCardImage();
+    ASSERT_FALSE(card.empty());
+    const std::string cardBytes = test::makeLicenceCard(test::kSampleCardSeed, test::sampleCardOptions()).pdf417;
+    // The card's PDF417 and its surroundings; the data columns only.
+    const cv::Rect symbol(545, 370, 512, 240), data(590, 370, 425, 240);
+    struct Case {
+        const char* name;
+        std::vector<cv::Mat> frames;
+        std::string bytes;
+        bool assembles;
+    };
+    // A generated licence, each frame with a glare over another band of
+    // columns. Its frames come out a little different from one compiler to
+    // another, and with them the frame that completes it (the fourth here).
+    Case licence{"a licence under a glare", {}, {}, false};
+    for (const test::LicenceCard& frame : test::licenceCardSequence(20240621, 5)) {
+        cv::Mat grey;
+        cv::cvtColor(frame.image, grey, cv::COLOR_BGR2GRAY);
+        licence.frames.push_back(grey);
+        licence.bytes = frame.pdf417;
+    }
+    const Case cases[] = {
+        {"four bands over the columns", test::bandedFrames(card, symbol, 4, 4, false, 255), cardBytes, true},
+        {"three bands over the columns, twice", test::bandedFrames(card, symbol, 3, 6, false, 255), cardBytes, true},
+        {"four grey bands over the columns", test::bandedFrames(card, symbol, 4, 4, false, 230), cardBytes, true},
+        {"four bands across the rows, twice", test::bandedFrames(card, data, 4, 8, true, 255), cardBytes, false},
+        licence,
+    };
+    for (const Case& c : cases) {
+        Pdf417Reader reader(30);
+        reader.setUncertainScanning(true);
+        reader.nullQuietZoneAllowed_ = true;
+        bool assembled = false;
+        for (size_t i = 0; i < c.frames.size(); ++i) {
+            Read r;
+            read(reader, c.frames[i], r, false);
+            if (r.status != STATUS_SUCCESS) continue;
+            EXPECT_EQ(allBytes(r.result), c.bytes) << c.name << ", frame " << i;
+            assembled = true;
+        }
+        EXPECT_TRUE(assembled || !c.assembles) << c.name;
     }
 }
 
