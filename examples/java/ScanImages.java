@@ -182,7 +182,8 @@ public final class ScanImages {
         int spaceType = model.getColorSpace().getType();
         boolean grey = colours == 1 && spaceType == ColorSpace.TYPE_GRAY;
         boolean rgb = colours == 3 && spaceType == ColorSpace.TYPE_RGB;
-        boolean integers = Arrays.stream(model.getComponentSize()).allMatch(bits -> bits <= 16);
+        int[] bits = model.getComponentSize();
+        boolean integers = Arrays.stream(bits).allMatch(b -> b <= 16);
         if (model instanceof IndexColorModel || !(grey || rgb) || !integers) {
             for (int y = 0, i = 0; y < height; ++y) {
                 for (int x = 0; x < width; ++x, i += 4) {
@@ -203,11 +204,11 @@ public final class ScanImages {
             raster.getPixels(0, y, width, 1, row);
             for (int x = 0; x < width; ++x, i += 4) {
                 int p = x * bands;
-                int r = eightBits(row[p], model.getComponentSize(0));
+                int r = eightBits(row[p], bits[0]);
                 rgba[i] = (byte) r;
-                rgba[i + 1] = (byte) (grey ? r : eightBits(row[p + 1], model.getComponentSize(1)));
-                rgba[i + 2] = (byte) (grey ? r : eightBits(row[p + 2], model.getComponentSize(2)));
-                rgba[i + 3] = (byte) (alpha ? eightBits(row[p + colours], model.getComponentSize(colours)) : 255);
+                rgba[i + 1] = (byte) (grey ? r : eightBits(row[p + 1], bits[1]));
+                rgba[i + 2] = (byte) (grey ? r : eightBits(row[p + 2], bits[2]));
+                rgba[i + 3] = (byte) (alpha ? eightBits(row[p + colours], bits[colours]) : 255);
             }
         }
         return rgba;
