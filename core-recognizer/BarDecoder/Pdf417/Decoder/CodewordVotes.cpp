@@ -108,10 +108,10 @@ void CodewordVotes::resolve(std::vector<int32_t>& out, int& status) {
     // codeword half hidden in one frame may read as another valid one).
     const auto dataEnd = sequence.begin() + static_cast<std::ptrdiff_t>(dataPositions(sequence));
     if (std::any_of(sequence.begin(), dataEnd, [](int32_t v) { return v < 0; })) return;
+    // Data positions past the last one voted are unread as well: the frames
+    // so far ended above the symbol's last rows.
+    if (sequence[0] > static_cast<int32_t>(sequence.size())) return;
     std::replace(sequence.begin(), sequence.end(), kContested, -1);
-    // The length descriptor never reaches past the voted positions.
-    const auto positions = static_cast<int32_t>(sequence.size());
-    if (sequence[0] > positions) sequence[0] = positions;
 
     sequence.push_back(0);
     out.swap(sequence);

@@ -34,8 +34,8 @@ struct CodewordVotes {
     bool agreedValues(std::vector<int32_t>& winners) const;
     // The agreed sequence plus one trailing 0 (the high-level decoding reads
     // one codeword past its end). ERROR_STATUS_FAIL, votes kept, while too few
-    // frames agree or a data position is unread or contested; on success the
-    // votes are cleared.
+    // frames agree or a data position is unread or contested (one past the
+    // positions voted included); on success the votes are cleared.
     void resolve(std::vector<int32_t>& out, int& status);
     void clear();
 

@@ -62,7 +62,18 @@ TEST(CodewordVotesTest, Resolve) {
         // before, the text was cut short before it.
         {"a data position never read", {{6, 1, 2, 3, -1, 5}, {6, 1, 2, 3, -1, 5}, {6, 1, 2, 3, -1, 5}}, FAIL, {}},
         {"never read past the data", {{4, 1, 2, 3, -1}, {4, 1, 2, 3, -1}, {4, 1, 2, 3, -1}}, 0, {4, 1, 2, 3, -1, 0}},
-        {"descriptor beyond the positions", {{900, 1, 2, 3, 4, 5}, {900, 1, 2, 3, 4, 5}}, 0, {6, 1, 2, 3, 4, 5, 0}},
+        // Data positions past the last one voted are as unread as any other:
+        // the frames so far ended above the symbol's last rows. Before, the
+        // descriptor was cut back to the positions voted and the text with it.
+        {"descriptor beyond the positions", {{900, 1, 2, 3, 4, 5}, {900, 1, 2, 3, 4, 5}}, FAIL, {}},
+        {"frames ending above the last data rows",
+         {{9, 1, 2, 3, 4, 5}, {9, 1, 2, 3, 4, 5}, {9, 1, 2, 3, 4, 5}},
+         FAIL,
+         {}},
+        {"the last data rows voted at last",
+         {{9, 1, 2, 3, 4, 5}, {9, 1, 2, 3, 4, 5}, {9, 1, 2, 3, 4, 5, 6, 7, 8, 30}},
+         0,
+         {9, 1, 2, 3, 4, 5, 6, 7, 8, 30, 0}},
         {"majority from the third frame on",
          {{3, 1, 2}, {3, 1, 2}, {3, 7, 2}, {3, 7, 2}, {3, 7, 9}},
          0,
