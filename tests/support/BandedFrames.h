@@ -14,5 +14,8 @@ namespace scandor::test {
 // (one above the other), and frame k has band k % bands filled with `value`.
 std::vector<cv::Mat> bandedFrames(const cv::Mat& image, cv::Rect area, int bands, int frames, bool acrossRows,
                                   uint8_t value);
+// The same with the bands in a given order: frame k has band order[k] filled.
+std::vector<cv::Mat> bandedFrames(const cv::Mat& image, cv::Rect area, int bands, const std::vector<int>& order,
+                                  bool acrossRows, uint8_t value);
 
 } // namespace scandor::test

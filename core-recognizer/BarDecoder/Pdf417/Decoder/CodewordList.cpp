@@ -10,6 +10,7 @@ struct ValueTally {
     int32_t value;
     int32_t count;
     float costSum;
+    double indexSum; // of the segments that read the value
 };
 
 // Closes one run: appends its row record unless the run is too weak.
@@ -41,6 +42,7 @@ void closeRun(int32_t cluster, const std::vector<ValueTally>& tallies, std::vect
     row.cluster_ = cluster;
     row.repairCost_ = bestAverage;
     row.support_ = best->count;
+    row.position_ = static_cast<float>(best->indexSum / best->count);
     if (best->value == -1) {
         row.markInvalid();
         rows.push_back(row);
@@ -79,11 +81,12 @@ void CodewordList::assignRows(const std::vector<CodewordRecord>& input) {
             if (t.value == r.value_) {
                 ++t.count;
                 t.costSum += r.repairCost_;
+                t.indexSum += static_cast<double>(i);
                 found = true;
                 break;
             }
         }
-        if (!found) tallies.push_back({r.value_, 1, r.repairCost_});
+        if (!found) tallies.push_back({r.value_, 1, r.repairCost_, static_cast<double>(i)});
     }
     if (inRun) closeRun(runCluster, tallies, records_);
 }

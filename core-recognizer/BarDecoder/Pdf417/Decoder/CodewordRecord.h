@@ -26,6 +26,10 @@ public:
     bool invalid_ = false;
     bool erased_ = false;
     int32_t support_ = 0;      // row records: segments that voted for the value
+    // Row records: where along the column the row was read, as the mean index
+    // of the segments that voted for its value (from the symbol's top once the
+    // list is in row order); -1 for a row no segment placed.
+    float position_ = -1.0f;
     int32_t modules_[8] = {};  // element widths in modules, bar first
     float widths_[8] = {};     // measured widths in modules after corrections and repair
 };

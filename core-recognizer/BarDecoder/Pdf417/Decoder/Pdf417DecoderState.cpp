@@ -78,6 +78,49 @@ int32_t commonLength(const std::vector<CodewordList>& columns) {
     return -1;
 }
 
+// The height of a symbol row in segments along the columns: the median
+// distance between rows read next to each other; 0 when no two were.
+float rowPitch(const std::vector<CodewordList>& columns) {
+    std::vector<float> steps;
+    for (const CodewordList& list : columns) {
+        const std::vector<CodewordRecord>& r = list.records_;
+        for (size_t j = 1; j < r.size(); ++j) {
+            const CodewordRecord& a = r[j - 1];
+            const CodewordRecord& b = r[j];
+            if (a.invalid_ || b.invalid_ || a.position_ < 0.0f || b.position_ < 0.0f) continue;
+            steps.push_back(b.position_ - a.position_);
+        }
+    }
+    if (steps.empty()) return 0.0f;
+    const auto middle = steps.begin() + static_cast<std::ptrdiff_t>(steps.size() / 2);
+    std::nth_element(steps.begin(), middle, steps.end());
+    return std::max(*middle, 0.0f);
+}
+
+// Which records of a column were read where their row lies: the repairs
+// place rows by their clusters alone, which cannot see a row triple lost
+// (under an occlusion, or cut back to other columns' length), and placing
+// by position assumes lines that span the symbol. A row counts when it lies
+// as far below the last row in place as its index says (the first as far
+// below the symbol's top edge, where the segments start), within a row and a
+// half: a triple lost or gained puts every later row three rows off.
+std::vector<bool> rowsInPlace(const CodewordList& list, float pitch) {
+    const std::vector<CodewordRecord>& r = list.records_;
+    std::vector<bool> inPlace(r.size(), false);
+    if (!(pitch > 0.0f)) return inPlace;
+    float anchorRow = -0.5f, anchorPosition = 0.0f;
+    for (size_t j = 0; j < r.size(); ++j) {
+        if (r[j].invalid_ || r[j].position_ < 0.0f) continue;
+        const float row = static_cast<float>(j);
+        const float expected = anchorPosition + (row - anchorRow) * pitch;
+        if (std::fabs(r[j].position_ - expected) >= 1.5f * pitch) continue;
+        inPlace[j] = true;
+        anchorRow = row;
+        anchorPosition = r[j].position_;
+    }
+    return inPlace;
+}
+
 // Corrects a whole symbol's codewords in place (row by row; the unread ones
 // 0 and listed in erasures) and decodes them.
 bool correctAndDecode(std::vector<int32_t>& received, const std::vector<int32_t>& erasures, int32_t numEC,
@@ -338,6 +381,14 @@ bool Pdf417DecoderState::decodeUncertain(const FrameView& frame, BarcodeResult& 
     // Row by row: for a single image up to the length the descriptor gives;
     // for the votes the whole symbol, correction codewords too, so that the
     // error correction can check what the frames agree on.
+    // The votes take a codeword only at its own row: rows out of place are
+    // voted as unread.
+    std::vector<std::vector<bool>> inPlace;
+    if (!singleImage) {
+        const float pitch = rowPitch(lists);
+        for (const CodewordList& list : lists) inPlace.push_back(rowsInPlace(list, pitch));
+        if (!inPlace[0][0]) return false;
+    }
     std::vector<int32_t> values;
     const int64_t wanted = singleImage ? length : static_cast<int64_t>(symbol.rows_) * columns;
     const auto symbolRows = singleImage
@@ -351,7 +402,9 @@ bool Pdf417DecoderState::decodeUncertain(const FrameView& frame, BarcodeResult& 
                 complete = true;
                 break;
             }
-            values.push_back(records[static_cast<size_t>(j)].invalid_ ? -1 : records[static_cast<size_t>(j)].value_);
+            const auto row = static_cast<size_t>(j);
+            const bool unread = records[row].invalid_ || (!singleImage && !inPlace[static_cast<size_t>(c)][row]);
+            values.push_back(unread ? -1 : records[row].value_);
             if (static_cast<int64_t>(values.size()) >= wanted) {
                 complete = true;
                 break;

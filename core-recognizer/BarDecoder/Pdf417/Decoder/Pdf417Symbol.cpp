@@ -53,7 +53,14 @@ void repairSequence(Records& r, int32_t minSupport) {
         }
         if (!b.invalid_ && b.cluster_ == a.cluster_) {
             if (b.value_ == a.value_) {
-                r[i].support_ += b.support_;
+                CodewordRecord& kept = r[i];
+                const int32_t support = kept.support_ + b.support_;
+                if (kept.position_ >= 0.0f && b.position_ >= 0.0f && support > 0) {
+                    kept.position_ = (kept.position_ * static_cast<float>(kept.support_) +
+                                      b.position_ * static_cast<float>(b.support_)) /
+                                     static_cast<float>(support);
+                }
+                kept.support_ = support;
                 eraseAt(r, i + 1);
             } else if (a.support_ < b.support_ - 1) {
                 eraseAt(r, i);
@@ -117,6 +124,7 @@ void placeRowsByPosition(const std::vector<CodewordRecord>& segments, int32_t ro
         int32_t value;
         int32_t count;
         float costSum;
+        double indexSum; // segment indices from the top
     };
     std::vector<std::vector<Tally>> tallies(static_cast<size_t>(rows));
     size_t readable = 0, placed = 0;
@@ -135,11 +143,12 @@ void placeRowsByPosition(const std::vector<CodewordRecord>& segments, int32_t ro
                 if (tally.value == s.value_) {
                     ++tally.count;
                     tally.costSum += s.repairCost_;
+                    tally.indexSum += static_cast<double>(fromTop);
                     found = true;
                     break;
                 }
             }
-            if (!found) t.push_back({s.value_, 1, s.repairCost_});
+            if (!found) t.push_back({s.value_, 1, s.repairCost_, static_cast<double>(fromTop)});
             ++placed;
             break;
         }
@@ -173,6 +182,7 @@ void placeRowsByPosition(const std::vector<CodewordRecord>& segments, int32_t ro
         record.cluster_ = 3 * (row % 3);
         record.support_ = best->count;
         record.repairCost_ = best->costSum / static_cast<float>(best->count);
+        record.position_ = static_cast<float>(best->indexSum / best->count);
         result.push_back(record);
     }
     out.swap(result);
@@ -293,7 +303,14 @@ void Pdf417Symbol::readDataColumn(const std::vector<std::vector<uint8_t>>& sampl
         status = ERROR_STATUS_FAIL;
         return;
     }
-    if (reversed_) std::reverse(r.begin(), r.end());
+    if (reversed_) {
+        // Top row first, and positions counted from the symbol's top.
+        std::reverse(r.begin(), r.end());
+        const auto last = static_cast<float>(samples.size() - 1);
+        for (CodewordRecord& record : r) {
+            if (record.position_ >= 0.0f) record.position_ = last - record.position_;
+        }
+    }
 
     // The weakest row support, and runs of invalid rows shrunk to one. Kept
     // whole: rows of large symbols close to the camera have hundreds of segments.

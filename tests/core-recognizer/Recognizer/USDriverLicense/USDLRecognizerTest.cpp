@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include "core-recognizer/Recognizer/MasterRecognizer.h"
@@ -481,6 +482,40 @@ TEST_F(USDLRecognizerTest, ALicenceSeenInPartsIsValidOnlyWithItsExactBytes) {
         if (validAt < 0) validAt = static_cast<int>(i);
     }
     EXPECT_EQ(validAt, 3);
+}
+
+// Bands across the PDF417's rows, one per frame: the votes never hold every
+// row. Before, the sample licence came out valid with its last value cut off
+// (the text cut at the last row voted), and the generated one with a
+// garbled sex and street (rows voted in the wrong slots).
+TEST_F(USDLRecognizerTest, ALicenceBandedAcrossItsRowsIsValidOnlyWithItsExactBytes) {
+    const std::string data = SCANDOR_TEST_DATA_DIR;
+    struct Case {
+        const char* name;
+        std::string file;
+        cv::Rect area;
+        int bands;
+        std::vector<int> order;
+        uint8_t value;
+    };
+    const Case cases[] = {
+        {"three white bands, twice", data + "/../../examples/data/licence-pdf417.png", cv::Rect(100, 295, 1120, 204),
+         3, {0, 1, 2, 0, 1, 2}, 255},
+        {"five grey bands", data + "/pdf417/licence-grey-row-bands.png", cv::Rect(0, 53, 1217, 275), 5,
+         {3, 4, 1, 2, 0, 3, 4, 1, 2}, 240},
+    };
+    for (const Case& c : cases) {
+        const cv::Mat image = cv::imread(c.file, cv::IMREAD_GRAYSCALE);
+        ASSERT_FALSE(image.empty()) << c.name;
+        ASSERT_TRUE(run(image)) << c.name;
+        const std::string bytes = result().getString(KEY_PDF417);
+        usdl().reset(true);
+        for (const cv::Mat& frame : test::bandedFrames(image, c.area, c.bands, c.order, true, c.value)) {
+            if (!run(frame)) continue;
+            EXPECT_EQ(result().getString(KEY_PDF417), bytes) << c.name;
+        }
+        usdl().reset(true);
+    }
 }
 
 // The driver's licence and the PDF417 recognizers in one chain: the frame's

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -165,6 +167,16 @@ TEST(Pdf417DecoderStateTest, DecodesEveryCodewordOfUndamagedSymbols) {
             ASSERT_TRUE(result.data) << what;
             EXPECT_FALSE(result.data->elements().empty()) << what;
             EXPECT_EQ(readDataCodewords(state.symbol_), test::dataCodewords(d)) << what;
+            // Each row is known by where it was read, counted from the
+            // symbol's top whichever way the symbol was met.
+            const float rowHeight = static_cast<float>(d.lines[2].size()) / static_cast<float>(d.rows);
+            for (const CodewordList& list : state.symbol_.codewordColumns_) {
+                for (size_t j = 0; j < list.records_.size(); ++j) {
+                    EXPECT_NEAR(list.records_[j].position_, (static_cast<float>(j) + 0.5f) * rowHeight,
+                                0.5f * rowHeight)
+                        << what << ", row " << j;
+                }
+            }
         }
     }
 }
@@ -245,6 +257,7 @@ void fillColumns(Pdf417DecoderState& state, int32_t rows, int32_t columns, int32
             r.value_ = i < codewords.size() ? codewords[i] : 0;
             r.cluster_ = 3 * (j % 3);
             r.support_ = 5;
+            r.position_ = 10.0f * static_cast<float>(j) + 5.0f; // read ten segments per row
             if (r.value_ < 0) r.markInvalid();
             records.push_back(r);
         }
@@ -610,6 +623,97 @@ TEST(Pdf417DecoderStateTest, UnequalColumnsAreCutBackWithUncertainScanning) {
     EXPECT_EQ(state.symbol_.codewordColumns_[1].records_[3].value_, test::dataCodewords(d)[10]);
     EXPECT_EQ(result.text, data);
     EXPECT_TRUE(result.uncertain);
+}
+
+// One frame's columns with the bottom row triple unread, so that the frame
+// votes; in one column rows went missing or were added where the cluster
+// cycle cannot see it (a whole triple), and the rows below stand three rows
+// off. Each record keeps where along the column it was read: the votes take
+// a codeword only at the row it was read in, every other one as unread.
+// Before, such a column voted every row below the fault into the wrong slot.
+TEST(Pdf417DecoderStateTest, AFrameVotesACodewordOnlyAtItsOwnRow) {
+    const std::string data = "Rows in their own slots 0123456789 ABCDEFGHIJ abcdefghij";
+    const Pdf417Drawing d = test::drawPdf417(data, {"--cols=3", "--secure=2"}, 1);
+    ASSERT_GE(d.rows, 12);
+    const std::vector<int32_t> symbol = test::dataCodewords(d);
+    const auto shown = static_cast<size_t>(d.rows - 3);
+    CodewordRecord unread;
+    unread.markInvalid();
+    using Records = std::vector<CodewordRecord>;
+    struct Case {
+        const char* name;
+        size_t column;
+        std::function<void(Records&, const Records&)> change; // the column's records, and all its rows
+        size_t votedRows; // rows of that column voted, from the top
+    };
+    const Case cases[] = {
+        {"every row in its place", 1, [](Records&, const Records&) {}, shown},
+        {"rows read off their centres", 1,
+         [](Records& r, const Records&) {
+             for (CodewordRecord& x : r) x.position_ += 6.0f;
+         },
+         shown},
+        {"a triple lost in the middle", 1,
+         [&](Records& r, const Records&) {
+             r.erase(r.begin() + 3, r.begin() + 6);
+             r.insert(r.end(), 3, unread);
+         },
+         3},
+        {"a triple added in the middle", 1,
+         [&](Records& r, const Records&) {
+             r.insert(r.begin() + 3, 3, unread);
+             r.resize(shown);
+         },
+         3},
+        {"a triple lost at the top", 2,
+         [&](Records& r, const Records&) {
+             r.erase(r.begin(), r.begin() + 3);
+             r.insert(r.end(), 3, unread);
+         },
+         0},
+        // Every row, two of them unread: cut back to the other columns'
+        // length around those two, the rows below move up a triple.
+        {"cut back to the other columns around its unread rows", 1,
+         [&](Records& r, const Records& all) {
+             r = all;
+             r[4].markInvalid();
+             r[5].markInvalid();
+         },
+         3},
+    };
+    for (const Case& c : cases) {
+        Pdf417DecoderState state;
+        state.uncertainScanning_ = true;
+        fillColumns(state, d.rows, d.dataColumns, d.ecLevel, symbol);
+        const Records all = state.symbol_.codewordColumns_[c.column].records_;
+        for (CodewordList& list : state.symbol_.codewordColumns_) list.records_.resize(shown);
+        c.change(state.symbol_.codewordColumns_[c.column].records_, all);
+        BarcodeResult result;
+        int status = -1;
+        EXPECT_FALSE(decodeColumns(state, result, status)) << c.name;
+        const CodewordVotes& votes = state.firstPassVotes_;
+        ASSERT_EQ(votes.frames_, 1) << c.name;
+        ASSERT_EQ(votes.positions_.size(), shown * static_cast<size_t>(d.dataColumns)) << c.name;
+        for (size_t i = 0; i < votes.positions_.size(); ++i) {
+            const size_t row = i / static_cast<size_t>(d.dataColumns), column = i % static_cast<size_t>(d.dataColumns);
+            const bool voted = column != c.column || row < c.votedRows;
+            const std::map<int32_t, int32_t> expected = {{voted ? symbol[i] : -1, 1}};
+            EXPECT_EQ(votes.positions_[i], expected) << c.name << ", row " << row << ", column " << column;
+        }
+    }
+
+    // The length descriptor out of place: the frame does not vote at all.
+    Pdf417DecoderState state;
+    state.uncertainScanning_ = true;
+    fillColumns(state, d.rows, d.dataColumns, d.ecLevel, symbol);
+    for (CodewordList& list : state.symbol_.codewordColumns_) list.records_.resize(shown);
+    Records& first = state.symbol_.codewordColumns_[0].records_;
+    first.erase(first.begin(), first.begin() + 3);
+    first.insert(first.end(), 3, unread);
+    BarcodeResult result;
+    int status = -1;
+    EXPECT_FALSE(decodeColumns(state, result, status));
+    EXPECT_EQ(state.firstPassVotes_.frames_, 0);
 }
 
 // A stain over the top rows of most data columns: those columns lose a whole

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include "core-utils/CoreUtils/ErrorStatus.h"
@@ -681,6 +682,99 @@ TEST(Pdf417ReaderTest, ASymbolSeenInPartsGivesItsExactBytesOrNothing) {
             assembled = true;
         }
         EXPECT_TRUE(assembled || !c.assembles) << c.name;
+    }
+}
+
+// Bands across the rows, each frame another: no frame shows the last rows
+// and the row triples in view, so the votes must wait for a frame that reads
+// what none has read, however the rows voted so far end.
+TEST(Pdf417ReaderTest, BandsAcrossTheRowsGiveTheExactBytesOrNothing) {
+    const std::string data = SCANDOR_TEST_DATA_DIR;
+    const cv::Mat sample = cv::imread(data + "/../../examples/data/licence-pdf417.png", cv::IMREAD_GRAYSCALE);
+    // A generated licence frame whose band sequence voted a text garbled from byte 111 on.
+    const cv::Mat licence = cv::imread(data + "/pdf417/licence-grey-row-bands.png", cv::IMREAD_GRAYSCALE);
+    ASSERT_FALSE(sample.empty());
+    ASSERT_FALSE(licence.empty());
+    struct Case {
+        const char* name;
+        const cv::Mat* image;
+        cv::Rect area;
+        int bands;
+        std::vector<int> order;
+        uint8_t value;
+    };
+    const cv::Rect sampleRows(100, 295, 1120, 204);
+    const Case cases[] = {
+        {"three white bands, twice", &sample, sampleRows, 3, {0, 1, 2, 0, 1, 2}, 255},
+        {"three grey 240 bands, twice", &sample, sampleRows, 3, {0, 1, 2, 0, 1, 2}, 240},
+        {"three grey 220 bands, twice", &sample, sampleRows, 3, {0, 1, 2, 0, 1, 2}, 220},
+        {"three white bands, bottom up", &sample, sampleRows, 3, {2, 1, 0, 2, 1, 0}, 255},
+        {"three white bands from y 290", &sample, sampleRows - cv::Point(0, 5), 3, {0, 1, 2, 0, 1, 2}, 255},
+        {"three white bands from y 300", &sample, sampleRows + cv::Point(0, 5), 3, {0, 1, 2, 0, 1, 2}, 255},
+        {"five grey bands over a licence", &licence, cv::Rect(0, 53, 1217, 275), 5, {3, 4, 1, 2, 0, 3, 4, 1, 2}, 240},
+    };
+    for (const Case& c : cases) {
+        Pdf417Reader clean(30);
+        Read whole;
+        read(clean, *c.image, whole);
+        ASSERT_EQ(whole.status, STATUS_SUCCESS) << c.name;
+        const std::string bytes = allBytes(whole.result);
+
+        Pdf417Reader reader(30);
+        reader.setUncertainScanning(true);
+        reader.nullQuietZoneAllowed_ = true;
+        const std::vector<cv::Mat> frames = test::bandedFrames(*c.image, c.area, c.bands, c.order, true, c.value);
+        for (size_t i = 0; i < frames.size(); ++i) {
+            Read r;
+            read(reader, frames[i], r, false);
+            if (r.status != STATUS_SUCCESS) continue;
+            EXPECT_EQ(allBytes(r.result), bytes) << c.name << ", frame " << i;
+        }
+    }
+}
+
+// Frames in which a few data columns lose their bottom rows and the others
+// two or three rows in the middle. A lost row triple leaves the cluster cycle
+// whole, and a column cut back to the others' length loses the triple around
+// its unread rows: either way the rows below stand three rows up in their
+// lists, every column as long as the others. Voted there, two or three
+// such frames agreed on a garbled text.
+TEST(Pdf417ReaderTest, RowsLostInTheMiddleOfAColumnAreNotVotedInTheWrongSlots) {
+    std::string text;
+    for (int line = 1; text.size() < 300; ++line) text += "Licence line " + std::to_string(line) + " ABCDEFGHIJ\n";
+    text.resize(300);
+    for (const char* secure : {"--secure=2", "--secure=3"}) {
+        const Pdf417Drawing d = test::drawPdf417(text, {"--cols=5", secure}, 3, 4);
+        ASSERT_FALSE(d.image.empty());
+        ASSERT_GE(d.rows, 20);
+        for (const int shortColumns : {2, 3, 4}) {
+            for (const int bottomLost : {3, 6}) {
+                for (const int gapRows : {2, 3}) {
+                    for (const int gap : {4, 10, 16}) {
+                        cv::Mat damaged = d.image.clone();
+                        for (int c = 0; c < d.dataColumns; ++c) {
+                            const bool isShort = c < shortColumns;
+                            const int from = isShort ? d.rows - bottomLost : gap;
+                            const int to = isShort ? d.rows : gap + gapRows;
+                            for (int row = from; row < to; ++row) damaged(test::cellRect(d, row, c)).setTo(255);
+                        }
+                        const std::string name = std::string(secure) + ", " + std::to_string(shortColumns) +
+                                                 " short by " + std::to_string(bottomLost) + ", rows " +
+                                                 std::to_string(gap) + "+" + std::to_string(gapRows);
+                        Pdf417Reader reader(30);
+                        reader.setUncertainScanning(true);
+                        reader.nullQuietZoneAllowed_ = true;
+                        const cv::Size canvas(d.image.cols + 120, d.image.rows + 120);
+                        for (const double angle : {1.0, 2.0, 3.0}) {
+                            Read r;
+                            read(reader, test::placeOnCanvas(damaged, canvas, angle), r, false);
+                            if (r.status != STATUS_SUCCESS) continue;
+                            EXPECT_EQ(allBytes(r.result), text) << name << ", turned " << angle;
+                        }
+                    }
+                }
+            }
+        }
     }
 }
 
