@@ -24,6 +24,43 @@ bool CodewordVotes::contradicts(const std::vector<int32_t>& codewords) const {
     return differ > agree;
 }
 
+bool CodewordVotes::outvoted(const std::vector<int32_t>& codewords, bool counted) const {
+    // Over the positions where other frames agree on a value (read alike by
+    // two of them or more, by more than any other value): how many lead the
+    // frame's reading alike, and how many it reads otherwise.
+    size_t agreed = 0, sharedPrefix = 0, otherwise = 0;
+    const size_t n = std::min(codewords.size(), positions_.size());
+    for (size_t i = 0; i < n; ++i) {
+        const int32_t read = codewords[i];
+        if (read == -1) continue;
+        int32_t best = -1, bestCount = 0;
+        bool tied = false;
+        for (const auto& [value, count] : positions_[i]) {
+            if (value == -1) continue;
+            const int32_t others = count - (counted && value == read ? 1 : 0);
+            if (others > bestCount) {
+                best = value;
+                bestCount = others;
+                tied = false;
+            } else if (others == bestCount && others > 0) {
+                tied = true;
+            }
+        }
+        if (bestCount < 2 || tied) continue;
+        ++agreed;
+        if (best != read) {
+            ++otherwise;
+        } else if (otherwise == 0) {
+            ++sharedPrefix;
+        }
+    }
+    // Another symbol of the same issuer starts alike and then reads nearly
+    // everything otherwise. A frame of this symbol misreads a codeword here
+    // and there (a band's edge across a column costs a few, a column taken
+    // for its neighbour a whole column), and reads alike most of the rest.
+    return otherwise > std::max<size_t>(1, agreed / 8) && 2 * otherwise > agreed - sharedPrefix;
+}
+
 void CodewordVotes::startFrame() {
     frameVoted_ = false;
     frameCodewords_.clear();
@@ -31,13 +68,32 @@ void CodewordVotes::startFrame() {
 
 void CodewordVotes::addFrame(const std::vector<int32_t>& codewords) {
     // Licences scanned one after the other: frames of two symbols of one
-    // size must never be voted into one text.
-    if (frames_ > 0 && contradicts(codewords)) clear();
+    // size must never be voted into one text. Licences of one issuer share
+    // their first codewords, so it takes more than most positions: a frame
+    // that reads otherwise what other frames agree on shows another symbol.
+    if (frames_ > 0 && (contradicts(codewords) || outvoted(codewords, false))) clear();
     if (codewords.size() > positions_.size()) positions_.resize(codewords.size());
     ++frames_;
     for (size_t i = 0; i < codewords.size(); ++i) ++positions_[i][codewords[i]];
     frameVoted_ = true;
     frameCodewords_ = codewords;
+    kept_.push_back(codewords);
+    if (kept_.size() > kFramesKept) kept_.erase(kept_.begin());
+
+    // A frame of the first symbol seen alone, before two frames of the next
+    // one agreed, is outvoted only now; what it alone read would fill the
+    // next symbol's gaps.
+    for (bool dropped = true; dropped;) {
+        dropped = false;
+        for (size_t k = 0; k + 1 < kept_.size(); ++k) {
+            if (!outvoted(kept_[k], true)) continue;
+            const std::vector<int32_t> frame = kept_[k];
+            uncount(frame);
+            kept_.erase(kept_.begin() + static_cast<std::ptrdiff_t>(k));
+            dropped = true;
+            break;
+        }
+    }
 }
 
 bool CodewordVotes::revoteFrame(const std::vector<int32_t>& codewords) {
@@ -53,6 +109,11 @@ bool CodewordVotes::revoteFrame(const std::vector<int32_t>& codewords) {
 }
 
 void CodewordVotes::removeFrame(const std::vector<int32_t>& codewords) {
+    if (!kept_.empty() && kept_.back() == codewords) kept_.pop_back();
+    uncount(codewords);
+}
+
+void CodewordVotes::uncount(const std::vector<int32_t>& codewords) {
     if (frames_ <= 0) return;
     --frames_;
     for (size_t i = 0; i < codewords.size() && i < positions_.size(); ++i) {
@@ -122,6 +183,7 @@ void CodewordVotes::resolve(std::vector<int32_t>& out, int& status) {
 void CodewordVotes::clear() {
     frames_ = 0;
     positions_.clear();
+    kept_.clear();
     startFrame();
 }
 

@@ -135,22 +135,25 @@ TEST(CodewordVotesTest, AContradictingFrameStartsTheVotesAfresh) {
         std::vector<Codewords> before;
         Codewords frame;
         bool startsAfresh;
+        int32_t takenBack; // earlier frames the new one outvotes with another
     };
     const Case cases[] = {
-        {"another symbol", {{6, 1, 2, 3, 4, 5}}, {6, 7, 8, 9, 10, 5}, true},
-        {"half of them differ", {{6, 1, 2, 3, 4, 5}}, {6, 1, 2, 9, 8, 7}, false},
-        {"one misread", {{6, 1, 2, 3, 4, 5}}, {6, 1, 2, 3, 4, 9}, false},
-        {"read where the votes are not", {{6, 1, 2, -1, -1, -1}}, {6, -1, -1, 9, 8, 7}, false},
-        {"longer than the votes", {{3, 1, 2}}, {3, 1, 2, 8, 9, 10}, false},
-        {"values earlier frames voted", {{6, 1, 2, 3}, {6, 1, 8, 9}}, {6, 7, 8, 9}, false},
-        {"only the descriptor, different", {{6, 1, -1}}, {5, -1, 4}, true},
+        {"another symbol", {{6, 1, 2, 3, 4, 5}}, {6, 7, 8, 9, 10, 5}, true, 0},
+        {"half of them differ", {{6, 1, 2, 3, 4, 5}}, {6, 1, 2, 9, 8, 7}, false, 0},
+        {"one misread", {{6, 1, 2, 3, 4, 5}}, {6, 1, 2, 3, 4, 9}, false, 0},
+        {"read where the votes are not", {{6, 1, 2, -1, -1, -1}}, {6, -1, -1, 9, 8, 7}, false, 0},
+        {"longer than the votes", {{3, 1, 2}}, {3, 1, 2, 8, 9, 10}, false, 0},
+        // Voted; with the second frame it outvotes the first at two of the
+        // three positions where two frames agree: the first goes.
+        {"values earlier frames voted", {{6, 1, 2, 3}, {6, 1, 8, 9}}, {6, 7, 8, 9}, false, 1},
+        {"only the descriptor, different", {{6, 1, -1}}, {5, -1, 4}, true, 0},
     };
     for (const Case& c : cases) {
         CodewordVotes votes;
         for (const Codewords& frame : c.before) votes.addFrame(frame);
         EXPECT_EQ(votes.contradicts(c.frame), c.startsAfresh) << c.name;
         votes.addFrame(c.frame);
-        const int32_t expected = c.startsAfresh ? 1 : static_cast<int32_t>(c.before.size()) + 1;
+        const int32_t expected = c.startsAfresh ? 1 : static_cast<int32_t>(c.before.size()) + 1 - c.takenBack;
         EXPECT_EQ(votes.frames_, expected) << c.name;
         if (c.startsAfresh) {
             ASSERT_EQ(votes.positions_.size(), c.frame.size()) << c.name;
@@ -162,6 +165,55 @@ TEST(CodewordVotesTest, AContradictingFrameStartsTheVotesAfresh) {
     // Nothing voted yet: nothing to contradict.
     CodewordVotes empty;
     EXPECT_FALSE(empty.contradicts({1, 2, 3}));
+}
+
+// Two licences of one issuer scanned one after the other share their first
+// codewords. A frame that reads otherwise, at more than a misread or two,
+// what two frames or more agree on shows the other symbol: the votes start
+// afresh with it; an earlier frame that later frames outvote so is taken
+// back. Before, frames of both were voted into one text.
+TEST(CodewordVotesTest, FramesOfTwoSymbolsAreNeverVotedIntoOneText) {
+    const Codewords a = {10, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    const Codewords b1 = {10, 1, 2, 3, 4, 50, -1, -1, -1, -1};
+    const Codewords b2 = {10, 1, 2, 3, 4, 50, 60, -1, -1, -1};
+    struct Case {
+        const char* name;
+        std::vector<Codewords> frames;
+        int status;
+        Codewords out;
+        int32_t framesLeft; // when nothing is released
+    };
+    const int FAIL = ERROR_STATUS_FAIL;
+    // Licence A read whole by two frames, B by frames with its first nine
+    // codewords of 16; A and B share their first six.
+    const Codewords longA = {16, 1, 2, 3, 4, 5, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+    const Codewords longB = {16, 1, 2, 3, 4, 5, 21, 22, 23, -1, -1, -1, -1, -1, -1, -1};
+    Codewords misread = longA;
+    misread[7] = 99;
+    const Case cases[] = {
+        {"A twice, then B", {a, a, b1, b2, b2}, FAIL, {}, 2},
+        {"A once, then B", {a, b1, b2, b2}, FAIL, {}, 3},
+        {"a longer A twice, then B", {longA, longA, longB, longB, longB}, FAIL, {}, 3},
+        // One misread among what the others agree on is no other symbol.
+        {"A with one misread", {longA, longA, misread}, 0, [&] {
+             Codewords out = longA;
+             out.push_back(0);
+             return out;
+         }(), 0},
+    };
+    for (const Case& c : cases) {
+        CodewordVotes votes;
+        for (const Codewords& frame : c.frames) votes.addFrame(frame);
+        Codewords out;
+        int status = -1;
+        votes.resolve(out, status);
+        EXPECT_EQ(status, c.status) << c.name;
+        if (c.status == 0) {
+            EXPECT_EQ(out, c.out) << c.name;
+        } else {
+            EXPECT_EQ(votes.frames_, c.framesLeft) << c.name;
+        }
+    }
 }
 
 // A frame decoded once more (a retry on the same image) counts once: the
