@@ -31,6 +31,29 @@ bool lookUpFields(JNIEnv* env, jobject bitmap, BitmapFields& fields) {
     return true;
 }
 
+uint64_t bytesPerPixel(jint format) {
+    switch (format) {
+        case ANDROID_BITMAP_FORMAT_RGBA_8888: return 4;
+        case ANDROID_BITMAP_FORMAT_RGB_565:
+        case ANDROID_BITMAP_FORMAT_RGBA_4444: return 2;
+        case ANDROID_BITMAP_FORMAT_A_8: return 1;
+        default: return 0;
+    }
+}
+
+// What every real bitmap has and callers rely on once the pixels are locked:
+// a size, rows at least a row of pixels long, and pixels that hold every row.
+// Java can set the fields to anything, so each is read as the unsigned value
+// getInfo reports (a negative one is huge) and the sums are made in 64 bits.
+bool holdsItsRows(JNIEnv* env, jobject bitmap, const BitmapFields& fields, jlong capacity) {
+    const uint64_t width = static_cast<uint32_t>(env->GetIntField(bitmap, fields.width));
+    const uint64_t height = static_cast<uint32_t>(env->GetIntField(bitmap, fields.height));
+    const uint64_t stride = static_cast<uint32_t>(env->GetIntField(bitmap, fields.rowBytes));
+    const uint64_t pixelBytes = bytesPerPixel(env->GetIntField(bitmap, fields.format));
+    if (width == 0 || height == 0 || pixelBytes == 0 || capacity < 0) return false;
+    return stride >= width * pixelBytes && stride * height <= static_cast<uint64_t>(capacity);
+}
+
 } // namespace
 
 extern "C" int AndroidBitmap_getInfo(JNIEnv* env, jobject bitmap, AndroidBitmapInfo* info) {
@@ -54,9 +77,8 @@ extern "C" int AndroidBitmap_lockPixels(JNIEnv* env, jobject bitmap, void** addr
     void* address = env->GetDirectBufferAddress(pixels);
     const jlong capacity = env->GetDirectBufferCapacity(pixels);
     env->DeleteLocalRef(pixels);
-    const jlong needed = static_cast<jlong>(env->GetIntField(bitmap, fields.rowBytes)) *
-                         static_cast<jlong>(env->GetIntField(bitmap, fields.height));
-    if (!address || capacity < needed) return ANDROID_BITMAP_RESULT_ALLOCATION_FAILED;
+    if (!address) return ANDROID_BITMAP_RESULT_ALLOCATION_FAILED;
+    if (!holdsItsRows(env, bitmap, fields, capacity)) return ANDROID_BITMAP_RESULT_BAD_PARAMETER;
     env->SetIntField(bitmap, fields.lockCount, env->GetIntField(bitmap, fields.lockCount) + 1);
     if (addressPtr) *addressPtr = address;
     return ANDROID_BITMAP_RESULT_SUCCESS;

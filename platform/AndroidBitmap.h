@@ -35,7 +35,9 @@ struct AndroidBitmapInfo {
 };
 
 extern "C" int AndroidBitmap_getInfo(JNIEnv* env, jobject bitmap, AndroidBitmapInfo* info);
-// Fails for a recycled bitmap; every successful lock needs one unlock.
+// Fails for a recycled bitmap and for fields no real bitmap has (no size, an
+// unknown format, a stride short of a row of pixels, pixels short of stride x
+// height); every successful lock needs one unlock.
 extern "C" int AndroidBitmap_lockPixels(JNIEnv* env, jobject bitmap, void** addressPtr);
 extern "C" int AndroidBitmap_unlockPixels(JNIEnv* env, jobject bitmap);
 

@@ -41,7 +41,8 @@ get_target_property(SCANDOR_JAVA_TESTS_JAR scandor_java_tests JAR_FILE)
 
 # Embedded JVM programs.
 add_library(scandor_jvm_test_support STATIC
-  support/Jvm.cpp support/JniCallCounter.cpp support/JniCameraFrames.cpp support/JvmTestMain.cpp)
+  support/Jvm.cpp support/JniCallCounter.cpp support/JniCameraFrames.cpp support/ForgedBitmap.cpp
+  support/JvmTestMain.cpp)
 target_include_directories(scandor_jvm_test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(scandor_jvm_test_support PUBLIC scandor_test_support JNI::JVM)
 target_compile_definitions(scandor_jvm_test_support PRIVATE

@@ -53,13 +53,15 @@ bool copyToBitmap(JNIEnv* env, const NativeImage& image, jobject bitmap) {
         SCANDOR_LOG(LOG_ERROR, "Image of %d channels cannot be copied into a bitmap", image.image_.channels());
         return false;
     }
+    // A stride short of a row of pixels is refused for one row too: that row is
+    // written width x 4 bytes long whatever the stride.
     const uint64_t rowBytes = static_cast<uint64_t>(info.width) * 4;
-    const uint64_t stride = info.stride == 0 || info.height == 1 ? rowBytes : info.stride;
-    if (info.width > INT_MAX / 4 || info.height > INT_MAX || stride < rowBytes) {
+    if (info.width > INT_MAX / 4 || info.height > INT_MAX || (info.stride != 0 && info.stride < rowBytes)) {
         SCANDOR_LOG(LOG_ERROR, "Bitmap of %ux%u with stride %u cannot hold RGBA pixels", info.width, info.height,
                     info.stride);
         return false;
     }
+    const uint64_t stride = info.stride == 0 || info.height == 1 ? rowBytes : info.stride;
     if (static_cast<int64_t>(info.width) != image.roi_.width ||
         static_cast<int64_t>(info.height) != image.roi_.height) {
         SCANDOR_LOG(LOG_ERROR, "Bitmap of %ux%u differs from the %dx%d region of interest", info.width, info.height,

@@ -14,6 +14,7 @@
 #include "com_vorzent_image_ImageBuilder.h"
 #include "platform/AndroidBitmap.h"
 #include "support/CameraPlanes.h"
+#include "support/ForgedBitmap.h"
 #include "support/JniCallCounter.h"
 #include "support/JniCameraFrames.h"
 #include "support/Jvm.h"
@@ -312,6 +313,60 @@ TEST_F(NativeImageTest, ABitmapThatCannotTakeTheRegionIsLeftAlone) {
     }
     destruct(bgra);
     destruct(bgr);
+}
+
+// Fields set in Java that no real bitmap has: false comes back before a byte
+// past the pixels is written (a negative rowBytes reads as a stride of nearly
+// 4 GiB; a one-row bitmap is written width x 4 bytes long).
+TEST_F(NativeImageTest, ABitmapWhosePixelsDoNotHoldItsRowsIsNotWritten) {
+    const cv::Mat bgra = patternBgra(16, 8);
+    const struct {
+        const char* name;
+        test::ForgedBitmap::Fields fields;
+        const char* message;
+    } cases[] = {
+        {"negative rowBytes, one row", {16, 1, -64, 64}, "Failed to lock bitmap pixels!"},
+        {"rowBytes short of a row, one row", {16, 1, 60, 60}, "cannot hold RGBA pixels"},
+        {"rowBytes of an ALPHA_8 row, one row", {16, 1, 16, 16}, "cannot hold RGBA pixels"},
+        {"zero rowBytes, pixels short", {16, 8, 0, 256}, "Failed to lock bitmap pixels!"},
+        {"zero rowBytes, no pixels", {16, 8, 0, 0}, "Failed to lock bitmap pixels!"},
+        {"rowBytes short of a row", {16, 8, 60, 480}, "cannot hold RGBA pixels"},
+        {"huge rowBytes", {16, 8, INT_MAX, 512}, "Failed to lock bitmap pixels!"},
+        {"huge rowBytes, one row", {16, 1, INT_MAX, 64}, "Failed to lock bitmap pixels!"},
+        {"negative rowBytes", {16, 8, -64, 512}, "Failed to lock bitmap pixels!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const jlong handle =
+            handleOf(new NativeImage(bgra, {0, 0, 16, c.fields.height}, ShowImageType::ORIGINAL, 0, "", false));
+        test::ForgedBitmap forged(env_, c.fields);
+        const std::vector<uint8_t> before = forged.memory();
+        test::LogCapture log;
+        EXPECT_FALSE(copyToBitmap(handle, forged.bitmap()));
+        EXPECT_EQ(log.count(c.message), 1u);
+        EXPECT_TRUE(forged.memory() == before);
+        EXPECT_EQ(lockCount(forged.bitmap()), 0);
+        destruct(handle);
+    }
+}
+
+// Rows farther apart than a row of pixels, as a real bitmap may have: each
+// row is written at its stride and the padding is left as it was.
+TEST_F(NativeImageTest, PaddedBitmapRowsAreWrittenAtTheirStride) {
+    const cv::Mat bgra = patternBgra(16, 8);
+    const jlong handle = handleOf(new NativeImage(bgra, {0, 0, 16, 8}, ShowImageType::ORIGINAL, 0, "", false));
+    test::ForgedBitmap forged(env_, {16, 8, 76, 76 * 8});
+    const std::vector<uint8_t> before = forged.memory();
+    ASSERT_TRUE(copyToBitmap(handle, forged.bitmap()));
+    cv::Mat expected;
+    cv::cvtColor(bgra, expected, cv::COLOR_BGRA2RGBA);
+    EXPECT_TRUE(same(cv::Mat(8, 16, CV_8UC4, forged.pixels(), 76), expected));
+    for (size_t row = 0; row < 8; ++row) {
+        for (size_t i = 64; i < 76; ++i) EXPECT_EQ(forged.memory()[row * 76 + i], before[row * 76 + i]) << row;
+    }
+    EXPECT_TRUE(forged.guardIntact());
+    EXPECT_EQ(lockCount(forged.bitmap()), 0);
+    destruct(handle);
 }
 
 TEST_F(NativeImageTest, JavaGetsAnImageFromTheBuilder) {

@@ -1,7 +1,10 @@
 #include "platform/AndroidBitmap.h"
 
+#include <climits>
+
 #include <gtest/gtest.h>
 
+#include "support/ForgedBitmap.h"
 #include "support/Jvm.h"
 
 namespace scandor {
@@ -85,6 +88,56 @@ TEST_F(AndroidBitmapTest, ARecycledBitmapCannotBeLocked) {
     EXPECT_EQ(address, nullptr);
     EXPECT_EQ(call(bitmap, "getLockCount", "()I"), 0);
     EXPECT_EQ(AndroidBitmap_lockPixels(env_, nullptr, &address), ANDROID_BITMAP_RESULT_BAD_PARAMETER);
+}
+
+// Callers walk the locked pixels by the fields getInfo reports, so a lock
+// must not be granted over fields that promise more than the pixels hold.
+TEST_F(AndroidBitmapTest, FieldsNoRealBitmapHasCannotBeLocked) {
+    const struct {
+        const char* name;
+        test::ForgedBitmap::Fields fields;
+    } cases[] = {
+        {"negative rowBytes", {16, 8, -64, 512}},
+        {"negative rowBytes and height", {16, -8, -64, 512}},
+        {"zero rowBytes", {16, 8, 0, 512}},
+        {"rowBytes short of a row", {16, 8, 60, 480}},
+        {"rowBytes of an ALPHA_8 row", {16, 8, 16, 512}},
+        {"huge rowBytes", {16, 8, INT_MAX, 512}},
+        {"pixels short of rowBytes x height", {16, 8, 64, 511}},
+        {"negative width", {-16, 8, 64, 512}},
+        {"negative height", {16, -8, 64, 512}},
+        {"no width", {0, 8, 64, 512}},
+        {"no height", {16, 0, 64, 512}},
+        {"unknown format", {16, 8, 64, 512, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ForgedBitmap forged(env_, c.fields);
+        void* address = nullptr;
+        EXPECT_EQ(AndroidBitmap_lockPixels(env_, forged.bitmap(), &address), ANDROID_BITMAP_RESULT_BAD_PARAMETER);
+        EXPECT_EQ(address, nullptr);
+        EXPECT_EQ(call(forged.bitmap(), "getLockCount", "()I"), 0);
+    }
+}
+
+TEST_F(AndroidBitmapTest, RowsLongerThanTheirPixelsAreLocked) {
+    const struct {
+        const char* name;
+        test::ForgedBitmap::Fields fields;
+    } cases[] = {
+        {"padded RGBA rows", {16, 8, 76, 76 * 8}},
+        {"pixels to spare", {16, 8, 64, 4096}},
+        {"padded RGB_565 rows", {16, 8, 40, 40 * 8, ANDROID_BITMAP_FORMAT_RGB_565}},
+        {"ALPHA_8 rows", {16, 8, 16, 16 * 8, ANDROID_BITMAP_FORMAT_A_8}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ForgedBitmap forged(env_, c.fields);
+        void* address = nullptr;
+        ASSERT_EQ(AndroidBitmap_lockPixels(env_, forged.bitmap(), &address), ANDROID_BITMAP_RESULT_SUCCESS);
+        EXPECT_EQ(address, forged.pixels());
+        EXPECT_EQ(AndroidBitmap_unlockPixels(env_, forged.bitmap()), ANDROID_BITMAP_RESULT_SUCCESS);
+    }
 }
 
 } // namespace

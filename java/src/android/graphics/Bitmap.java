@@ -37,6 +37,11 @@ public final class Bitmap {
         if (width <= 0 || height <= 0) {
             throw new IllegalArgumentException("width and height must be > 0");
         }
+        // Sizes whose bytes overflow an int would wrap rowBytes or the buffer
+        // round to values that do not hold the rows.
+        if ((long) width * config.bytesPerPixel * height > Integer.MAX_VALUE) {
+            throw new IllegalArgumentException("a " + width + "x" + height + " " + config + " bitmap is too large");
+        }
         this.width = width;
         this.height = height;
         this.config = config;

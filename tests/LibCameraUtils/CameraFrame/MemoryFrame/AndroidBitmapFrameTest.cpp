@@ -1,5 +1,6 @@
 #include "LibCameraUtils/CameraFrame/MemoryFrame/AndroidBitmapFrame.h"
 
+#include <climits>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include "com_vorzent_hardware_camera_memory_BitmapCameraFrame.h"
 #include "core-utils/MVToolset/ImageProcessing.h"
 #include "platform/AndroidBitmap.h"
+#include "support/ForgedBitmap.h"
 #include "support/JniCameraFrames.h"
 #include "support/Jvm.h"
 #include "support/LogCapture.h"
@@ -152,6 +154,53 @@ TEST_F(AndroidBitmapFrameTest, BitmapsThatCannotBeReadAreRefusedAndLeftUnlocked)
               0);
     EXPECT_TRUE(log.contains("Scanning region holds no pixel"));
     EXPECT_EQ(callJava(env_, bitmap, "getLockCount", "()I").i, 0);
+}
+
+// Fields set in Java that no real bitmap has: the frame is refused before a
+// byte past the pixels is read (a negative rowBytes reads as a stride of
+// nearly 4 GiB).
+TEST_F(AndroidBitmapFrameTest, ABitmapWhosePixelsDoNotHoldItsRowsIsRefused) {
+    const struct {
+        const char* name;
+        test::ForgedBitmap::Fields fields;
+        const char* message;
+    } cases[] = {
+        {"negative rowBytes, one row", {16, 1, -64, 64}, "Failed to lock bitmap pixels!"},
+        {"zero rowBytes, pixels short", {16, 8, 0, 256}, "Failed to lock bitmap pixels!"},
+        {"zero rowBytes, no pixels", {16, 8, 0, 0}, "Failed to lock bitmap pixels!"},
+        {"rowBytes short of a row", {16, 8, 60, 480}, "cannot be read as RGBA pixels"},
+        {"rowBytes of an ALPHA_8 row", {16, 1, 16, 16}, "cannot be read as RGBA pixels"},
+        {"huge rowBytes", {16, 8, INT_MAX, 512}, "Failed to lock bitmap pixels!"},
+        {"huge rowBytes, one row", {16, 1, INT_MAX, 64}, "Failed to lock bitmap pixels!"},
+        {"negative rowBytes", {16, 8, -64, 512}, "Failed to lock bitmap pixels!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::LogCapture log;
+        test::ForgedBitmap forged(env_, c.fields);
+        handle_ = fromBitmap(forged.bitmap());
+        EXPECT_EQ(handle_, 0);
+        EXPECT_EQ(log.count(c.message), 1u);
+        EXPECT_TRUE(forged.guardIntact());
+        EXPECT_EQ(callJava(env_, forged.bitmap(), "getLockCount", "()I").i, 0);
+        test::terminateBitmapFrame(env_, handle_);
+        handle_ = 0;
+    }
+}
+
+// Rows farther apart than a row of pixels, as a real bitmap may have: the
+// frame reads each row at its stride and nothing of the padding.
+TEST_F(AndroidBitmapFrameTest, PaddedRowsAreReadAtTheirStride) {
+    const cv::Mat bgr = patternBgr(16, 8);
+    cv::Mat rgba;
+    cv::cvtColor(bgr, rgba, cv::COLOR_BGR2RGBA);
+    test::ForgedBitmap forged(env_, {16, 8, 76, 76 * 8});
+    rgba.copyTo(cv::Mat(8, 16, CV_8UC4, forged.pixels(), 76));
+    handle_ = fromBitmap(forged.bitmap());
+    ASSERT_NE(handle_, 0);
+    cv::Mat bgra;
+    cv::cvtColor(bgr, bgra, cv::COLOR_BGR2BGRA);
+    EXPECT_TRUE(same(frameFromHandle(handle_)->getBgraImage(), bgra));
 }
 
 TEST_F(AndroidBitmapFrameTest, TerminatingAHandleOf0DoesNothing) {
