@@ -41,4 +41,14 @@ private:
     jobject bitmap_ = nullptr;
 };
 
+// RGBA_8888 fields that no real bitmap has, as Java could set them, each
+// with whether the stand-in's lock refuses them ("Failed to lock bitmap
+// pixels!") or only the caller can (a stride short of a row of pixels).
+struct BadBitmapFields {
+    const char* name;
+    ForgedBitmap::Fields fields;
+    bool lockRefuses;
+};
+const std::vector<BadBitmapFields>& badBitmapFields();
+
 } // namespace scandor::test

@@ -320,22 +320,7 @@ TEST_F(NativeImageTest, ABitmapThatCannotTakeTheRegionIsLeftAlone) {
 // 4 GiB; a one-row bitmap is written width x 4 bytes long).
 TEST_F(NativeImageTest, ABitmapWhosePixelsDoNotHoldItsRowsIsNotWritten) {
     const cv::Mat bgra = patternBgra(16, 8);
-    const struct {
-        const char* name;
-        test::ForgedBitmap::Fields fields;
-        const char* message;
-    } cases[] = {
-        {"negative rowBytes, one row", {16, 1, -64, 64}, "Failed to lock bitmap pixels!"},
-        {"rowBytes short of a row, one row", {16, 1, 60, 60}, "cannot hold RGBA pixels"},
-        {"rowBytes of an ALPHA_8 row, one row", {16, 1, 16, 16}, "cannot hold RGBA pixels"},
-        {"zero rowBytes, pixels short", {16, 8, 0, 256}, "Failed to lock bitmap pixels!"},
-        {"zero rowBytes, no pixels", {16, 8, 0, 0}, "Failed to lock bitmap pixels!"},
-        {"rowBytes short of a row", {16, 8, 60, 480}, "cannot hold RGBA pixels"},
-        {"huge rowBytes", {16, 8, INT_MAX, 512}, "Failed to lock bitmap pixels!"},
-        {"huge rowBytes, one row", {16, 1, INT_MAX, 64}, "Failed to lock bitmap pixels!"},
-        {"negative rowBytes", {16, 8, -64, 512}, "Failed to lock bitmap pixels!"},
-    };
-    for (const auto& c : cases) {
+    for (const test::BadBitmapFields& c : test::badBitmapFields()) {
         SCOPED_TRACE(c.name);
         const jlong handle =
             handleOf(new NativeImage(bgra, {0, 0, 16, c.fields.height}, ShowImageType::ORIGINAL, 0, "", false));
@@ -343,7 +328,7 @@ TEST_F(NativeImageTest, ABitmapWhosePixelsDoNotHoldItsRowsIsNotWritten) {
         const std::vector<uint8_t> before = forged.memory();
         test::LogCapture log;
         EXPECT_FALSE(copyToBitmap(handle, forged.bitmap()));
-        EXPECT_EQ(log.count(c.message), 1u);
+        EXPECT_EQ(log.count(c.lockRefuses ? "Failed to lock bitmap pixels!" : "cannot hold RGBA pixels"), 1u);
         EXPECT_TRUE(forged.memory() == before);
         EXPECT_EQ(lockCount(forged.bitmap()), 0);
         destruct(handle);

@@ -1,6 +1,5 @@
 #include "LibCameraUtils/CameraFrame/MemoryFrame/AndroidBitmapFrame.h"
 
-#include <climits>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -160,27 +159,13 @@ TEST_F(AndroidBitmapFrameTest, BitmapsThatCannotBeReadAreRefusedAndLeftUnlocked)
 // byte past the pixels is read (a negative rowBytes reads as a stride of
 // nearly 4 GiB).
 TEST_F(AndroidBitmapFrameTest, ABitmapWhosePixelsDoNotHoldItsRowsIsRefused) {
-    const struct {
-        const char* name;
-        test::ForgedBitmap::Fields fields;
-        const char* message;
-    } cases[] = {
-        {"negative rowBytes, one row", {16, 1, -64, 64}, "Failed to lock bitmap pixels!"},
-        {"zero rowBytes, pixels short", {16, 8, 0, 256}, "Failed to lock bitmap pixels!"},
-        {"zero rowBytes, no pixels", {16, 8, 0, 0}, "Failed to lock bitmap pixels!"},
-        {"rowBytes short of a row", {16, 8, 60, 480}, "cannot be read as RGBA pixels"},
-        {"rowBytes of an ALPHA_8 row", {16, 1, 16, 16}, "cannot be read as RGBA pixels"},
-        {"huge rowBytes", {16, 8, INT_MAX, 512}, "Failed to lock bitmap pixels!"},
-        {"huge rowBytes, one row", {16, 1, INT_MAX, 64}, "Failed to lock bitmap pixels!"},
-        {"negative rowBytes", {16, 8, -64, 512}, "Failed to lock bitmap pixels!"},
-    };
-    for (const auto& c : cases) {
+    for (const test::BadBitmapFields& c : test::badBitmapFields()) {
         SCOPED_TRACE(c.name);
         test::LogCapture log;
         test::ForgedBitmap forged(env_, c.fields);
         handle_ = fromBitmap(forged.bitmap());
         EXPECT_EQ(handle_, 0);
-        EXPECT_EQ(log.count(c.message), 1u);
+        EXPECT_EQ(log.count(c.lockRefuses ? "Failed to lock bitmap pixels!" : "cannot be read as RGBA pixels"), 1u);
         EXPECT_TRUE(forged.guardIntact());
         EXPECT_EQ(callJava(env_, forged.bitmap(), "getLockCount", "()I").i, 0);
         test::terminateBitmapFrame(env_, handle_);
