@@ -5,7 +5,7 @@
 // A program run by hand, not a benchmark and not a test.
 //
 //   pdf417_vote_occlusion [--sequences=N] [--seed=S] [--kinds=K,...]
-//                         [--pdf417-settings] [--verbose]
+//                         [--pdf417-settings] [--verbose] [--list]
 //   pdf417_vote_occlusion --sequence=ID [--seed=S] [--out=DIR] [--pdf417-settings]
 //
 // Sequence ID of a run depends only on the seed and ID (its kind only on ID),
@@ -22,7 +22,9 @@
 //
 // Every non-exact release prints one line: class, kind, id, frame, lengths,
 // first differing byte, the --seed/--sequence that reruns it and how the
-// sequence was made. Then a table per kind. Kinds (each frame of a symbol
+// sequence was made; --list adds a line per sequence with the frame of its
+// first exact release (-1 for none), for comparing two builds. Then a table
+// per kind. Kinds (each frame of a symbol
 // covers one band of it, see BandPlan):
 //   card          a generated licence card (LicenceCards, levels 0-2, grey)
 //   card-seq      a generated sequence of one card under a thumb or glare
@@ -845,6 +847,7 @@ struct Options {
     bool kinds[KIND_COUNT] = {true, true, true, true, true, true, true};
     bool secondPass = true;
     bool verbose = false;
+    bool list = false;
 };
 
 double seconds(std::chrono::steady_clock::time_point since) {
@@ -865,6 +868,7 @@ Tally run(const Sequence& s, const Options& options, bool everyFrame) {
     reader.nullQuietZoneAllowed_ = options.secondPass;
     reader.setUncertainScanning(true);
     bool exact = false;
+    int firstExact = -1;
     for (size_t i = 0; i < s.frames.size(); ++i) {
         BarcodeResult result;
         int status = ERROR_STATUS_FAIL;
@@ -884,6 +888,7 @@ Tally run(const Sequence& s, const Options& options, bool everyFrame) {
         ++t.verdicts[j.verdict];
         t.mixed += j.mixed;
         exact = exact || j.verdict == EXACT;
+        if (j.verdict == EXACT && firstExact < 0) firstExact = static_cast<int>(i);
         const bool fault = j.verdict == CUT_SHORT || j.verdict == WRONG;
         if (everyFrame) {
             std::printf("frame %2zu shows %c: status 0 %s%s uncertain=%d %s\n", i, s.frames[i].symbol == 0 ? 'A' : 'B',
@@ -899,6 +904,7 @@ Tally run(const Sequence& s, const Options& options, bool everyFrame) {
     }
     t.nothing = t.releases == 0 ? 1 : 0;
     t.read = exact ? 1 : 0;
+    if (options.list) std::printf("sequence %d %s: first exact release at frame %d\n", s.id, kKindNames[s.kind], firstExact);
     std::fflush(stdout);
     return t;
 }
@@ -967,7 +973,7 @@ bool takeNumber(const char* arg, const char* name, long long& value) {
 int usage() {
     std::fprintf(stderr,
                  "usage: pdf417_vote_occlusion [--sequences=N] [--seed=S] [--kinds=K,...] [--pdf417-settings] "
-                 "[--verbose]\n"
+                 "[--verbose] [--list]\n"
                  "       pdf417_vote_occlusion --sequence=ID [--seed=S] [--out=DIR] [--pdf417-settings]\n"
                  "kinds:");
     for (const char* name : kKindNames) std::fprintf(stderr, " %s", name);
@@ -1009,6 +1015,8 @@ int main(int argc, char** argv) {
             options.secondPass = false;
         } else if (std::strcmp(arg, "--verbose") == 0) {
             options.verbose = true;
+        } else if (std::strcmp(arg, "--list") == 0) {
+            options.list = true;
         } else {
             return usage();
         }
