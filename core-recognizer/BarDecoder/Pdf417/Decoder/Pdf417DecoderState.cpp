@@ -97,18 +97,40 @@ float rowPitch(const std::vector<CodewordList>& columns) {
     return std::max(*middle, 0.0f);
 }
 
+// Where the segments between two lines start, in segments below the edge
+// from `edgeFrom` to `edgeTo` (measured along the lines): 0 when the lines
+// do not tell. bottomFirst: the lines run from the symbol's bottom up.
+float startBelowEdge(const std::vector<cv::Point>& a, const std::vector<cv::Point>& b, const cv::Point2f& edgeFrom,
+                     const cv::Point2f& edgeTo, bool bottomFirst) {
+    if (a.size() < 2 || b.size() < 2) return 0.0f;
+    auto start = [&](const std::vector<cv::Point>& l) { return cv::Point2f(bottomFirst ? l.back() : l.front()); };
+    auto end = [&](const std::vector<cv::Point>& l) { return cv::Point2f(bottomFirst ? l.front() : l.back()); };
+    const cv::Point2f first = (start(a) + start(b)) * 0.5f;
+    const cv::Point2f along = (end(a) + end(b)) * 0.5f - first;
+    const cv::Point2f edge = edgeTo - edgeFrom;
+    const float length = std::hypot(along.x, along.y);
+    const float cross = edge.x * along.y - edge.y * along.x;
+    if (!(length > 0.0f) || !(std::fabs(cross) > 1e-3f * length)) return 0.0f;
+    // first + t * along lies on the edge.
+    const cv::Point2f offset = first - edgeFrom;
+    const float t = (edge.y * offset.x - edge.x * offset.y) / cross;
+    // Segments pair the lines' points, as many as the shorter line has.
+    return -t * static_cast<float>(std::min(a.size(), b.size()) - 1);
+}
+
 // Which records of a column were read where their row lies: the repairs
 // place rows by their clusters alone, which cannot see a row triple lost
 // (under an occlusion, or cut back to other columns' length), and placing
 // by position assumes lines that span the symbol. A row counts when it lies
 // as far below the last row in place as its index says (the first as far
-// below the symbol's top edge, where the segments start), within a row and a
-// half: a triple lost or gained puts every later row three rows off.
-std::vector<bool> rowsInPlace(const CodewordList& list, float pitch) {
+// below the symbol's top edge), within a row and a half: a triple lost or
+// gained puts every later row three rows off. startBelowTop: where the
+// column's segments start, in segments below the top edge.
+std::vector<bool> rowsInPlace(const CodewordList& list, float pitch, float startBelowTop) {
     const std::vector<CodewordRecord>& r = list.records_;
     std::vector<bool> inPlace(r.size(), false);
     if (!(pitch > 0.0f)) return inPlace;
-    float anchorRow = -0.5f, anchorPosition = 0.0f;
+    float anchorRow = -0.5f, anchorPosition = -startBelowTop;
     for (size_t j = 0; j < r.size(); ++j) {
         if (r[j].invalid_ || r[j].position_ < 0.0f) continue;
         const float row = static_cast<float>(j);
@@ -319,17 +341,54 @@ bool Pdf417DecoderState::decodeRealigned(const cv::Mat& image, const std::vector
     return decoded;
 }
 
-bool Pdf417DecoderState::linesReachTopRows(const FrameView& frame) {
+std::vector<float> Pdf417DecoderState::columnStartsBelowTop(const FrameView& frame, float pitch) {
+    const Pdf417Symbol& symbol = symbol_;
+    const auto columns = static_cast<size_t>(std::max(symbol.columns_, 0));
+    std::vector<float> below(columns, 0.0f);
     const std::vector<std::vector<cv::Point>>& lines = frame.lines;
-    if (lines.size() < 3) return true;
-    // The indicator column the detector reads, in the same direction.
+    if (columns == 0 || lines.size() != columns + 5) return below;
+    // Lines in the symbol's column order.
+    auto line = [&](size_t k) -> const std::vector<cv::Point>& {
+        return frame.reversed ? lines[lines.size() - 1 - k] : lines[k];
+    };
+    auto start = [&](const std::vector<cv::Point>& l) { return cv::Point2f(symbol.reversed_ ? l.back() : l.front()); };
+
+    // The row indicator column the detector reads, in the same direction:
+    // the row numbers its rows carry say how far below the top row its
+    // segments start.
     const std::vector<cv::Point>& a = frame.reversed ? lines[2] : lines[1];
     const std::vector<cv::Point>& b = frame.reversed ? lines[1] : lines[2];
     std::vector<std::vector<uint8_t>> samples;
     int status = STATUS_SUCCESS;
     sampleSegmentPairs(frame.image, a, b, converter_, samples, status);
-    int32_t lowest = 0, highest = 0;
-    return status != STATUS_SUCCESS || !symbol_.indicatorRowsShown(samples, lowest, highest) || lowest < 3;
+    float indicatorBelowTop = 0.0f;
+    if (status == STATUS_SUCCESS && !samples.empty()) {
+        std::vector<float> estimates;
+        const auto last = static_cast<float>(samples.size() - 1);
+        for (const auto& [row, position] : symbol_.indicatorRowsShown(samples)) {
+            if (position < 0.0f) continue;
+            const float fromStart = symbol.reversed_ ? last - position : position;
+            estimates.push_back((static_cast<float>(row) + 0.5f) * pitch - fromStart);
+        }
+        if (!estimates.empty()) {
+            const auto middle = estimates.begin() + static_cast<std::ptrdiff_t>(estimates.size() / 2);
+            std::nth_element(estimates.begin(), middle, estimates.end());
+            indicatorBelowTop = *middle;
+        }
+    }
+    // The data columns' segments start where their lines start, measured
+    // from the indicator's start along the edge through the starts of the
+    // indicators' outer lines.
+    std::fill(below.begin(), below.end(), indicatorBelowTop);
+    const std::vector<cv::Point>& left = line(1);
+    const std::vector<cv::Point>& right = line(columns + 3);
+    if (left.size() < 2 || right.size() < 2) return below;
+    const cv::Point2f edgeFrom = start(left), edgeTo = start(right);
+    const float indicatorStart = startBelowEdge(a, b, edgeFrom, edgeTo, symbol.reversed_);
+    for (size_t c = 0; c < columns; ++c) {
+        below[c] += startBelowEdge(line(c + 2), line(c + 3), edgeFrom, edgeTo, symbol.reversed_) - indicatorStart;
+    }
+    return below;
 }
 
 bool Pdf417DecoderState::decodeCertain(BarcodeResult& result) {
@@ -386,7 +445,10 @@ bool Pdf417DecoderState::decodeUncertain(const FrameView& frame, BarcodeResult& 
     std::vector<std::vector<bool>> inPlace;
     if (!singleImage) {
         const float pitch = rowPitch(lists);
-        for (const CodewordList& list : lists) inPlace.push_back(rowsInPlace(list, pitch));
+        const std::vector<float> below = columnStartsBelowTop(frame, pitch);
+        for (size_t c = 0; c < lists.size(); ++c) {
+            inPlace.push_back(rowsInPlace(lists[c], pitch, c < below.size() ? below[c] : 0.0f));
+        }
         if (!inPlace[0][0]) return false;
     }
     std::vector<int32_t> values;
@@ -428,11 +490,6 @@ bool Pdf417DecoderState::decodeUncertain(const FrameView& frame, BarcodeResult& 
         }
         codewords[0] = std::min(codewords[0], static_cast<int32_t>(n));
     } else {
-        // Columns short of the symbol's rows are taken to have lost their
-        // bottom rows. When the lines were cut back to the edge of something
-        // over the symbol's top, they lost their top rows instead, and their
-        // first rows must not take the votes of the symbol's first ones.
-        if (lists[0].records_.size() < static_cast<size_t>(symbol.rows_) && !linesReachTopRows(frame)) return false;
         votes = secondPass ? &secondPassVotes_ : &firstPassVotes_;
         if (!sameFrame) {
             votes->addFrame(values);

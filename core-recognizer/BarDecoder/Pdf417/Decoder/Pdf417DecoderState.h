@@ -68,10 +68,12 @@ private:
     // the rows the columns show), read again and corrected; never voted.
     bool decodeRealigned(const cv::Mat& image, const std::vector<std::vector<cv::Point>>& lines, bool reversed,
                          int32_t seenRows, BarcodeResult& result);
-    // Whether the lines reach the symbol's top rows: the row indicator column
-    // between them, read once more, shows a row of the first row triple.
-    // True when it shows no row at all.
-    bool linesReachTopRows(const FrameView& frame);
+    // How far below the symbol's top edge each data column's segments start,
+    // in segments (pitch: a row's height in segments). The lines may have
+    // been cut back to the edge of something over the symbol's top rows: the
+    // row indicator column between them, read once more, tells by the row
+    // numbers its rows carry. 0 where nothing tells.
+    std::vector<float> columnStartsBelowTop(const FrameView& frame, float pitch);
     bool decodeCertain(BarcodeResult& result);
     bool decodeUncertain(const FrameView& frame, BarcodeResult& result, bool secondPass, bool singleImage,
                          bool sameFrame);

@@ -392,17 +392,21 @@ bool Pdf417Symbol::indicatorRowRange(int32_t& lowest, int32_t& highest) const {
     return indicatorRowRange(indicatorRows_, lowest, highest);
 }
 
-bool Pdf417Symbol::indicatorRowsShown(const std::vector<std::vector<uint8_t>>& samples, int32_t& lowest,
-                                      int32_t& highest) {
+std::vector<std::pair<int32_t, float>> Pdf417Symbol::indicatorRowsShown(const std::vector<std::vector<uint8_t>>& samples) {
     sampler_.setAttempt(false);
     std::vector<CodewordRecord> records;
     sampler_.readCodewords(samples, records);
     CodewordList rows;
     rows.assignRows(records);
-    return indicatorRowRange(rows, lowest, highest);
+    std::vector<std::pair<int32_t, float>> shown;
+    const std::vector<int32_t> numbers = confirmedRowNumbers(rows);
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        if (numbers[i] >= 0) shown.emplace_back(numbers[i], rows.records_[i].position_);
+    }
+    return shown;
 }
 
-bool Pdf417Symbol::indicatorRowRange(const CodewordList& indicatorRows, int32_t& lowest, int32_t& highest) {
+std::vector<int32_t> Pdf417Symbol::confirmedRowNumbers(const CodewordList& indicatorRows) {
     // Row numbers in list order, -1 where none was read.
     std::vector<int32_t> numbers;
     numbers.reserve(indicatorRows.records_.size());
@@ -412,13 +416,21 @@ bool Pdf417Symbol::indicatorRowRange(const CodewordList& indicatorRows, int32_t&
     }
     // A number counts when a neighbour in the list is the next or previous
     // row: a misread indicator codeword rarely lands there by chance.
-    bool any = false;
+    std::vector<int32_t> confirmed(numbers.size(), -1);
     for (size_t i = 0; i < numbers.size(); ++i) {
         const int32_t row = numbers[i];
         if (row < 0) continue;
         const bool before = i > 0 && numbers[i - 1] >= 0 && std::abs(numbers[i - 1] - row) == 1;
         const bool after = i + 1 < numbers.size() && numbers[i + 1] >= 0 && std::abs(numbers[i + 1] - row) == 1;
-        if (!before && !after) continue;
+        if (before || after) confirmed[i] = row;
+    }
+    return confirmed;
+}
+
+bool Pdf417Symbol::indicatorRowRange(const CodewordList& indicatorRows, int32_t& lowest, int32_t& highest) {
+    bool any = false;
+    for (const int32_t row : confirmedRowNumbers(indicatorRows)) {
+        if (row < 0) continue;
         lowest = any ? std::min(lowest, row) : row;
         highest = any ? std::max(highest, row) : row;
         any = true;

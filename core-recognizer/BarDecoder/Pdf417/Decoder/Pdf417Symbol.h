@@ -58,9 +58,14 @@ public:
     // says. False when no indicator row read.
     bool indicatorRowRange(int32_t& lowest, int32_t& highest) const;
     static bool indicatorRowRange(const CodewordList& indicatorRows, int32_t& lowest, int32_t& highest);
-    // The same for a row indicator column read from its segment samples with
-    // sampler_, leaving the symbol's geometry and rows as they are.
-    bool indicatorRowsShown(const std::vector<std::vector<uint8_t>>& samples, int32_t& lowest, int32_t& highest);
+    // Per row record of an indicator column, its row number when a neighbour
+    // in the list confirms it (the next or previous row), else -1.
+    static std::vector<int32_t> confirmedRowNumbers(const CodewordList& indicatorRows);
+    // The rows a row indicator column shows, read from its segment samples
+    // with sampler_, leaving the symbol's geometry and rows as they are: per
+    // row whose number a neighbour confirms, the number and where the row was
+    // read (the mean index of its segments, in the samples' order).
+    std::vector<std::pair<int32_t, float>> indicatorRowsShown(const std::vector<std::vector<uint8_t>>& samples);
 
     // Brings codewordColumns_, placedColumns_ and columnSamplers_ to columns_
     // entries; new samplers take sampler_'s corrections.

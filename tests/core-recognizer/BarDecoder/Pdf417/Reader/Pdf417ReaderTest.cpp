@@ -712,6 +712,11 @@ TEST(Pdf417ReaderTest, BandsAcrossTheRowsGiveTheExactBytesOrNothing) {
         {"three white bands from y 290", &sample, sampleRows - cv::Point(0, 5), 3, {0, 1, 2, 0, 1, 2}, 255},
         {"three white bands from y 300", &sample, sampleRows + cv::Point(0, 5), 3, {0, 1, 2, 0, 1, 2}, 255},
         {"five grey bands over a licence", &licence, cv::Rect(0, 53, 1217, 275), 5, {3, 4, 1, 2, 0, 3, 4, 1, 2}, 240},
+        // The lines start at the band's lower edge, the row indicators'
+        // lines too, two rows and a half down: the rows the columns read
+        // first are the fourth ones. Before, the same frame twice voted them
+        // in the first rows' slots.
+        {"a band over the data columns' top rows, twice", &sample, cv::Rect(240, 290, 830, 31), 1, {0, 0}, 255},
     };
     for (const Case& c : cases) {
         Pdf417Reader clean(30);
