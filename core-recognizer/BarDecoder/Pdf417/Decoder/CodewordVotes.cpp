@@ -1,10 +1,18 @@
 #include "core-recognizer/BarDecoder/Pdf417/Decoder/CodewordVotes.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "core-utils/CoreUtils/ErrorStatus.h"
 
 namespace scandor {
+
+namespace {
+
+// The codeword that pads a symbol's data up to its correction codewords.
+constexpr int32_t kPad = 900;
+
+} // namespace
 
 bool CodewordVotes::contradicts(const std::vector<int32_t>& codewords) const {
     size_t agree = 0, differ = 0;
@@ -25,14 +33,13 @@ bool CodewordVotes::contradicts(const std::vector<int32_t>& codewords) const {
 }
 
 bool CodewordVotes::outvoted(const std::vector<int32_t>& codewords, bool counted) const {
-    // Over the positions where other frames agree on a value (read alike by
-    // two of them or more, by more than any other value): how many lead the
-    // frame's reading alike, and how many it reads otherwise.
-    size_t agreed = 0, sharedPrefix = 0, otherwise = 0;
+    size_t agreed = 0, otherwise = 0;
     const size_t n = std::min(codewords.size(), positions_.size());
     for (size_t i = 0; i < n; ++i) {
         const int32_t read = codewords[i];
         if (read == -1) continue;
+        // The value the other frames agree on here: read alike by two of them
+        // or more, and by more than any other value.
         int32_t best = -1, bestCount = 0;
         bool tied = false;
         for (const auto& [value, count] : positions_[i]) {
@@ -48,17 +55,19 @@ bool CodewordVotes::outvoted(const std::vector<int32_t>& codewords, bool counted
         }
         if (bestCount < 2 || tied) continue;
         ++agreed;
-        if (best != read) {
-            ++otherwise;
-        } else if (otherwise == 0) {
-            ++sharedPrefix;
-        }
+        if (best != read) ++otherwise;
     }
-    // Another symbol of the same issuer starts alike and then reads nearly
-    // everything otherwise. A frame of this symbol misreads a codeword here
-    // and there (a band's edge across a column costs a few, a column taken
-    // for its neighbour a whole column), and reads alike most of the rest.
-    return otherwise > std::max<size_t>(1, agreed / 8) && 2 * otherwise > agreed - sharedPrefix;
+    return otherwise > std::max<size_t>(1, agreed / 8);
+}
+
+bool CodewordVotes::disagree(const std::vector<int32_t>& a, const std::vector<int32_t>& b) {
+    size_t both = 0, differ = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        if (a[i] == -1 || b[i] == -1) continue;
+        ++both;
+        if (a[i] != b[i]) ++differ;
+    }
+    return differ > std::max<size_t>(1, both / 8);
 }
 
 void CodewordVotes::startFrame() {
@@ -66,33 +75,47 @@ void CodewordVotes::startFrame() {
     frameCodewords_.clear();
 }
 
-void CodewordVotes::addFrame(const std::vector<int32_t>& codewords) {
-    // Licences scanned one after the other: frames of two symbols of one
-    // size must never be voted into one text. Licences of one issuer share
-    // their first codewords, so it takes more than most positions: a frame
-    // that reads otherwise what other frames agree on shows another symbol.
-    if (frames_ > 0 && (contradicts(codewords) || outvoted(codewords, false))) clear();
+void CodewordVotes::count(const std::vector<int32_t>& codewords) {
     if (codewords.size() > positions_.size()) positions_.resize(codewords.size());
     ++frames_;
     for (size_t i = 0; i < codewords.size(); ++i) ++positions_[i][codewords[i]];
-    frameVoted_ = true;
-    frameCodewords_ = codewords;
     kept_.push_back(codewords);
     if (kept_.size() > kFramesKept) kept_.erase(kept_.begin());
+}
+
+void CodewordVotes::addFrame(const std::vector<int32_t>& codewords) {
+    // Licences scanned one after the other: frames of two symbols must never
+    // be voted into one text. Licences of one issuer share their first
+    // codewords, and twins of one layout most of them; a frame that reads
+    // otherwise what other frames agree on may show the next licence, or
+    // may have misread (a band's edge across a column, a column taken for
+    // its neighbour), and only the next frame tells.
+    if (frames_ > 0 && contradicts(codewords)) {
+        clear();
+    } else if (frames_ > 0 && outvoted(codewords, false)) {
+        if (!pending_.empty() && !disagree(pending_, codewords)) {
+            const std::vector<int32_t> first = pending_;
+            clear();
+            count(first);
+        } else {
+            pending_ = codewords;
+        }
+    } else if (!pending_.empty() && disagree(pending_, codewords)) {
+        // It misread: its votes stay, outvoted where it misread, and it is
+        // no longer taken for a frame of another symbol.
+        const auto misread = std::find(kept_.rbegin(), kept_.rend(), pending_);
+        if (misread != kept_.rend()) kept_.erase(std::next(misread).base());
+        pending_.clear();
+    }
+    count(codewords);
+    frameVoted_ = true;
+    frameCodewords_ = codewords;
 
     // A frame of the first symbol seen alone, before two frames of the next
-    // one agreed, is outvoted only now; what it alone read would fill the
-    // next symbol's gaps.
-    for (bool dropped = true; dropped;) {
-        dropped = false;
-        for (size_t k = 0; k + 1 < kept_.size(); ++k) {
-            if (!outvoted(kept_[k], true)) continue;
-            const std::vector<int32_t> frame = kept_[k];
-            uncount(frame);
-            kept_.erase(kept_.begin() + static_cast<std::ptrdiff_t>(k));
-            dropped = true;
-            break;
-        }
+    // one agreed, is outvoted only once they do; what it alone read would
+    // fill the next symbol's gaps.
+    for (size_t k = 0; k + 1 < kept_.size() && !earlierOutvoted_; ++k) {
+        earlierOutvoted_ = outvoted(kept_[k], true);
     }
 }
 
@@ -110,6 +133,7 @@ bool CodewordVotes::revoteFrame(const std::vector<int32_t>& codewords) {
 
 void CodewordVotes::removeFrame(const std::vector<int32_t>& codewords) {
     if (!kept_.empty() && kept_.back() == codewords) kept_.pop_back();
+    if (pending_ == codewords) pending_.clear();
     uncount(codewords);
 }
 
@@ -161,6 +185,7 @@ size_t CodewordVotes::dataPositions(const std::vector<int32_t>& winners) {
 
 void CodewordVotes::resolve(std::vector<int32_t>& out, int& status) {
     status = ERROR_STATUS_FAIL;
+    if (disputed()) return;
     std::vector<int32_t> sequence;
     if (!agreedValues(sequence)) return;
     // Every data codeword settled, or the sequence waits for more frames: a
@@ -169,9 +194,15 @@ void CodewordVotes::resolve(std::vector<int32_t>& out, int& status) {
     // codeword half hidden in one frame may read as another valid one).
     const auto dataEnd = sequence.begin() + static_cast<std::ptrdiff_t>(dataPositions(sequence));
     if (std::any_of(sequence.begin(), dataEnd, [](int32_t v) { return v < 0; })) return;
-    // Data positions past the last one voted are unread as well: the frames
-    // so far ended above the symbol's last rows.
-    if (sequence[0] > static_cast<int32_t>(sequence.size())) return;
+    // Data positions past the last one voted are unread as well (the frames
+    // so far ended above the symbol's last rows), unless the data ended
+    // before them: a symbol pads its data with latches (900), never two in a
+    // row within the data.
+    const size_t voted = sequence.size();
+    if (sequence[0] > static_cast<int32_t>(voted)) {
+        if (voted < 3 || sequence[voted - 1] != kPad || sequence[voted - 2] != kPad) return;
+        sequence[0] = static_cast<int32_t>(voted);
+    }
     std::replace(sequence.begin(), sequence.end(), kContested, -1);
 
     sequence.push_back(0);
@@ -184,6 +215,8 @@ void CodewordVotes::clear() {
     frames_ = 0;
     positions_.clear();
     kept_.clear();
+    pending_.clear();
+    earlierOutvoted_ = false;
     startFrame();
 }
 

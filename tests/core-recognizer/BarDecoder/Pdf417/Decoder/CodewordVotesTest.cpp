@@ -66,6 +66,13 @@ TEST(CodewordVotesTest, Resolve) {
         // the frames so far ended above the symbol's last rows. Before, the
         // descriptor was cut back to the positions voted and the text with it.
         {"descriptor beyond the positions", {{900, 1, 2, 3, 4, 5}, {900, 1, 2, 3, 4, 5}}, FAIL, {}},
+        // Unless the data end before them: two padding codewords in a row
+        // never stand within the data.
+        {"padding before the positions not voted",
+         {{9, 1, 2, 3, 900, 900}, {9, 1, 2, 3, 900, 900}},
+         0,
+         {6, 1, 2, 3, 900, 900, 0}},
+        {"one latch before the positions not voted", {{9, 1, 2, 3, 4, 900}, {9, 1, 2, 3, 4, 900}}, FAIL, {}},
         {"frames ending above the last data rows",
          {{9, 1, 2, 3, 4, 5}, {9, 1, 2, 3, 4, 5}, {9, 1, 2, 3, 4, 5}},
          FAIL,
@@ -135,26 +142,27 @@ TEST(CodewordVotesTest, AContradictingFrameStartsTheVotesAfresh) {
         std::vector<Codewords> before;
         Codewords frame;
         bool startsAfresh;
-        int32_t takenBack; // earlier frames the new one outvotes with another
+        bool disputed; // an earlier frame is outvoted by what the others agree on
     };
     const Case cases[] = {
-        {"another symbol", {{6, 1, 2, 3, 4, 5}}, {6, 7, 8, 9, 10, 5}, true, 0},
-        {"half of them differ", {{6, 1, 2, 3, 4, 5}}, {6, 1, 2, 9, 8, 7}, false, 0},
-        {"one misread", {{6, 1, 2, 3, 4, 5}}, {6, 1, 2, 3, 4, 9}, false, 0},
-        {"read where the votes are not", {{6, 1, 2, -1, -1, -1}}, {6, -1, -1, 9, 8, 7}, false, 0},
-        {"longer than the votes", {{3, 1, 2}}, {3, 1, 2, 8, 9, 10}, false, 0},
+        {"another symbol", {{6, 1, 2, 3, 4, 5}}, {6, 7, 8, 9, 10, 5}, true, false},
+        {"half of them differ", {{6, 1, 2, 3, 4, 5}}, {6, 1, 2, 9, 8, 7}, false, false},
+        {"one misread", {{6, 1, 2, 3, 4, 5}}, {6, 1, 2, 3, 4, 9}, false, false},
+        {"read where the votes are not", {{6, 1, 2, -1, -1, -1}}, {6, -1, -1, 9, 8, 7}, false, false},
+        {"longer than the votes", {{3, 1, 2}}, {3, 1, 2, 8, 9, 10}, false, false},
         // Voted; with the second frame it outvotes the first at two of the
-        // three positions where two frames agree: the first goes.
-        {"values earlier frames voted", {{6, 1, 2, 3}, {6, 1, 8, 9}}, {6, 7, 8, 9}, false, 1},
-        {"only the descriptor, different", {{6, 1, -1}}, {5, -1, 4}, true, 0},
+        // three positions where two frames agree.
+        {"values earlier frames voted", {{6, 1, 2, 3}, {6, 1, 8, 9}}, {6, 7, 8, 9}, false, true},
+        {"only the descriptor, different", {{6, 1, -1}}, {5, -1, 4}, true, false},
     };
     for (const Case& c : cases) {
         CodewordVotes votes;
         for (const Codewords& frame : c.before) votes.addFrame(frame);
         EXPECT_EQ(votes.contradicts(c.frame), c.startsAfresh) << c.name;
         votes.addFrame(c.frame);
-        const int32_t expected = c.startsAfresh ? 1 : static_cast<int32_t>(c.before.size()) + 1 - c.takenBack;
+        const int32_t expected = c.startsAfresh ? 1 : static_cast<int32_t>(c.before.size()) + 1;
         EXPECT_EQ(votes.frames_, expected) << c.name;
+        EXPECT_EQ(votes.disputed(), c.disputed) << c.name;
         if (c.startsAfresh) {
             ASSERT_EQ(votes.positions_.size(), c.frame.size()) << c.name;
             for (size_t i = 0; i < c.frame.size(); ++i) {
@@ -168,42 +176,56 @@ TEST(CodewordVotesTest, AContradictingFrameStartsTheVotesAfresh) {
 }
 
 // Two licences of one issuer scanned one after the other share their first
-// codewords. A frame that reads otherwise, at more than a misread or two,
-// what two frames or more agree on shows the other symbol: the votes start
-// afresh with it; an earlier frame that later frames outvote so is taken
-// back. Before, frames of both were voted into one text.
+// codewords, twins of one layout most of them. A frame that reads otherwise,
+// at more than one in eight positions, what two frames or more agree on may
+// show the other symbol or may have misread: it is voted, but only the
+// symbol's error correction may release the votes until the next frame
+// tells. One reading alike with it shows the other symbol (the votes start
+// afresh with both), one reading otherwise shows a misread. An earlier frame
+// that later frames come to outvote (a first licence seen alone) disputes
+// the votes until they clear. Before, frames of both were voted into one
+// text.
 TEST(CodewordVotesTest, FramesOfTwoSymbolsAreNeverVotedIntoOneText) {
     const Codewords a = {10, 1, 2, 3, 4, 5, 6, 7, 8, 9};
     const Codewords b1 = {10, 1, 2, 3, 4, 50, -1, -1, -1, -1};
     const Codewords b2 = {10, 1, 2, 3, 4, 50, 60, -1, -1, -1};
-    struct Case {
-        const char* name;
-        std::vector<Codewords> frames;
-        int status;
-        Codewords out;
-        int32_t framesLeft; // when nothing is released
-    };
-    const int FAIL = ERROR_STATUS_FAIL;
+    const Codewords b = {10, 1, 2, 3, 4, 50, 60, 70, 80, 90};
     // Licence A read whole by two frames, B by frames with its first nine
     // codewords of 16; A and B share their first six.
     const Codewords longA = {16, 1, 2, 3, 4, 5, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
     const Codewords longB = {16, 1, 2, 3, 4, 5, 21, 22, 23, -1, -1, -1, -1, -1, -1, -1};
     Codewords misread = longA;
     misread[7] = 99;
+    Codewords misreadMany = longA;
+    for (const size_t i : {7, 8, 9, 10, 11}) misreadMany[i] = 99;
+    auto released = [](Codewords sequence) {
+        sequence.push_back(0);
+        return sequence;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Codewords> frames;
+        int status;
+        Codewords out;
+        int32_t framesLeft; // when nothing is released
+        bool disputed;
+    };
+    const int FAIL = ERROR_STATUS_FAIL;
     const Case cases[] = {
-        {"A twice, then B", {a, a, b1, b2, b2}, FAIL, {}, 2},
-        {"A once, then B", {a, b1, b2, b2}, FAIL, {}, 3},
-        {"a longer A twice, then B", {longA, longA, longB, longB, longB}, FAIL, {}, 3},
+        {"A twice, then B", {a, a, b1, b2, b2}, FAIL, {}, 5, true},
+        {"A twice, then B whole", {a, a, b2, b, b}, 0, released(b), 0, false},
+        {"A once, then B", {a, b1, b2, b2}, FAIL, {}, 4, true},
+        {"a longer A twice, then B", {longA, longA, longB, longB, longB}, FAIL, {}, 3, false},
         // One misread among what the others agree on is no other symbol.
-        {"A with one misread", {longA, longA, misread}, 0, [&] {
-             Codewords out = longA;
-             out.push_back(0);
-             return out;
-         }(), 0},
+        {"A with one misread", {longA, longA, misread}, 0, released(longA), 0, false},
+        // Five are, until the next frame reads otherwise.
+        {"A misread in five places, then A", {longA, longA, misreadMany, longA}, 0, released(longA), 0, false},
+        {"A misread in five places", {longA, longA, misreadMany}, FAIL, {}, 3, true},
     };
     for (const Case& c : cases) {
         CodewordVotes votes;
         for (const Codewords& frame : c.frames) votes.addFrame(frame);
+        EXPECT_EQ(votes.disputed(), c.disputed) << c.name;
         Codewords out;
         int status = -1;
         votes.resolve(out, status);
