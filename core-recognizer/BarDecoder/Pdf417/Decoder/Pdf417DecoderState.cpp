@@ -19,6 +19,9 @@ namespace {
 // error correction level + 1.
 constexpr int32_t kReservedErrors[10] = {0, 0, 1, 1, 2, 3, 3, 4, 5, 8};
 
+// The codeword that pads a symbol's data up to its correction codewords.
+constexpr int32_t kPad = 900;
+
 // A column whose boundaries could not be sampled at all holds no records:
 // every row of it is unread. It gets the other columns' length in invalid
 // records (erasures), when they agree on one.
@@ -78,23 +81,24 @@ int32_t commonLength(const std::vector<CodewordList>& columns) {
     return -1;
 }
 
-// The height of a symbol row in segments along the columns: the median
-// distance between rows read next to each other; 0 when no two were.
-float rowPitch(const std::vector<CodewordList>& columns) {
-    std::vector<float> steps;
-    for (const CodewordList& list : columns) {
-        const std::vector<CodewordRecord>& r = list.records_;
-        for (size_t j = 1; j < r.size(); ++j) {
-            const CodewordRecord& a = r[j - 1];
-            const CodewordRecord& b = r[j];
-            if (a.invalid_ || b.invalid_ || a.position_ < 0.0f || b.position_ < 0.0f) continue;
-            steps.push_back(b.position_ - a.position_);
-        }
+// The middle value (the upper one of an even count); 0 for none.
+float median(std::vector<float> values) {
+    if (values.empty()) return 0.0f;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// The distances, in segments, between the rows of a column read next to
+// each other: the height of a row where they lie.
+void addRowSteps(const CodewordList& list, std::vector<float>& steps) {
+    const std::vector<CodewordRecord>& r = list.records_;
+    for (size_t j = 1; j < r.size(); ++j) {
+        const CodewordRecord& a = r[j - 1];
+        const CodewordRecord& b = r[j];
+        if (a.invalid_ || b.invalid_ || a.position_ < 0.0f || b.position_ < 0.0f) continue;
+        steps.push_back(b.position_ - a.position_);
     }
-    if (steps.empty()) return 0.0f;
-    const auto middle = steps.begin() + static_cast<std::ptrdiff_t>(steps.size() / 2);
-    std::nth_element(steps.begin(), middle, steps.end());
-    return std::max(*middle, 0.0f);
 }
 
 // Where the segments between two lines start, in segments below the edge
@@ -143,6 +147,19 @@ std::vector<bool> rowsInPlace(const CodewordList& list, float pitch, float start
     return inPlace;
 }
 
+// The length descriptor counts every codeword before the correction
+// codewords (dataRegion of them), the padding (900) included: read codewords
+// past it that are not padding show it misread, misplaced or miscorrected.
+bool lengthDescriptorFits(const std::vector<int32_t>& codewords, int64_t dataRegion) {
+    if (codewords.empty() || codewords[0] <= 0 || codewords[0] > dataRegion) return false;
+    const int64_t end = std::min<int64_t>(dataRegion, static_cast<int64_t>(codewords.size()));
+    for (int64_t i = codewords[0]; i < end; ++i) {
+        const int32_t v = codewords[static_cast<size_t>(i)];
+        if (v >= 0 && v != kPad) return false;
+    }
+    return true;
+}
+
 // Corrects a whole symbol's codewords in place (row by row; the unread ones
 // 0 and listed in erasures) and decodes them.
 bool correctAndDecode(std::vector<int32_t>& received, const std::vector<int32_t>& erasures, int32_t numEC,
@@ -154,6 +171,7 @@ bool correctAndDecode(std::vector<int32_t>& received, const std::vector<int32_t>
     // can correct as errors it may turn the few codewords read into 0 as
     // well: all zeros is a valid codeword, and it would decode to nothing.
     if (received.empty() || received[0] == 0) return false;
+    if (!lengthDescriptorFits(received, static_cast<int64_t>(received.size()) - numEC)) return false;
 
     int status = STATUS_SUCCESS;
     DecodedBitStreamParser::decode(received, result, status);
@@ -234,6 +252,13 @@ bool Pdf417DecoderState::decode(const cv::Mat& image, const std::vector<std::vec
     bool decoded = decodeColumns({image, lines, reversed}, result, secondPass, singleImage, sameFrame);
     if (!decoded) decoded = decodeRealigned(image, lines, reversed, seenRows, result);
     if (decoded) status = STATUS_SUCCESS;
+    // A symbol read whole ends what the votes held: kept, they would go on
+    // into a later release, with the misreads they gathered or the next
+    // symbol's codewords.
+    if (decoded && !result.uncertain) {
+        firstPassVotes_.clear();
+        secondPassVotes_.clear();
+    }
     return decoded;
 }
 
@@ -341,12 +366,13 @@ bool Pdf417DecoderState::decodeRealigned(const cv::Mat& image, const std::vector
     return decoded;
 }
 
-std::vector<float> Pdf417DecoderState::columnStartsBelowTop(const FrameView& frame, float pitch) {
+std::vector<float> Pdf417DecoderState::columnStartsBelowTop(const FrameView& frame, float pitch, bool& unknown) {
+    unknown = false;
     const Pdf417Symbol& symbol = symbol_;
     const auto columns = static_cast<size_t>(std::max(symbol.columns_, 0));
     std::vector<float> below(columns, 0.0f);
     const std::vector<std::vector<cv::Point>>& lines = frame.lines;
-    if (columns == 0 || lines.size() != columns + 5) return below;
+    if (columns == 0 || lines.size() != columns + 5 || !(pitch > 0.0f)) return below;
     // Lines in the symbol's column order.
     auto line = [&](size_t k) -> const std::vector<cv::Point>& {
         return frame.reversed ? lines[lines.size() - 1 - k] : lines[k];
@@ -354,27 +380,35 @@ std::vector<float> Pdf417DecoderState::columnStartsBelowTop(const FrameView& fra
     auto start = [&](const std::vector<cv::Point>& l) { return cv::Point2f(symbol.reversed_ ? l.back() : l.front()); };
 
     // The row indicator column the detector reads, in the same direction:
-    // the row numbers its rows carry say how far below the top row its
-    // segments start.
+    // the row numbers its rows carry say how many rows below the top row its
+    // segments start. Its rows may be taller or shorter than the data's (a
+    // symbol seen at a slant): they are measured by its own rows.
     const std::vector<cv::Point>& a = frame.reversed ? lines[2] : lines[1];
     const std::vector<cv::Point>& b = frame.reversed ? lines[1] : lines[2];
     std::vector<std::vector<uint8_t>> samples;
     int status = STATUS_SUCCESS;
     sampleSegmentPairs(frame.image, a, b, converter_, samples, status);
-    float indicatorBelowTop = 0.0f;
+    float indicatorPitch = pitch, indicatorBelowTop = 0.0f;
     if (status == STATUS_SUCCESS && !samples.empty()) {
-        std::vector<float> estimates;
         const auto last = static_cast<float>(samples.size() - 1);
-        for (const auto& [row, position] : symbol_.indicatorRowsShown(samples)) {
-            if (position < 0.0f) continue;
-            const float fromStart = symbol.reversed_ ? last - position : position;
-            estimates.push_back((static_cast<float>(row) + 0.5f) * pitch - fromStart);
+        std::vector<std::pair<int32_t, float>> rows = symbol_.indicatorRowsShown(samples);
+        for (auto& row : rows) {
+            if (row.second >= 0.0f && symbol.reversed_) row.second = last - row.second;
         }
-        if (!estimates.empty()) {
-            const auto middle = estimates.begin() + static_cast<std::ptrdiff_t>(estimates.size() / 2);
-            std::nth_element(estimates.begin(), middle, estimates.end());
-            indicatorBelowTop = *middle;
+        std::vector<float> steps;
+        for (size_t k = 1; k < rows.size(); ++k) {
+            if (rows[k].second < 0.0f || rows[k - 1].second < 0.0f || std::abs(rows[k].first - rows[k - 1].first) != 1) {
+                continue;
+            }
+            steps.push_back(std::fabs(rows[k].second - rows[k - 1].second));
         }
+        if (steps.size() >= 2) indicatorPitch = std::max(median(steps), 1.0f);
+        std::vector<float> estimates;
+        for (const auto& [row, fromStart] : rows) {
+            if (fromStart >= 0.0f) estimates.push_back(static_cast<float>(row) + 0.5f - fromStart / indicatorPitch);
+        }
+        indicatorBelowTop = median(estimates);
+        unknown = estimates.empty();
     }
     // The data columns' segments start where their lines start, measured
     // from the indicator's start along the edge through the starts of the
@@ -384,9 +418,10 @@ std::vector<float> Pdf417DecoderState::columnStartsBelowTop(const FrameView& fra
     const std::vector<cv::Point>& right = line(columns + 3);
     if (left.size() < 2 || right.size() < 2) return below;
     const cv::Point2f edgeFrom = start(left), edgeTo = start(right);
-    const float indicatorStart = startBelowEdge(a, b, edgeFrom, edgeTo, symbol.reversed_);
+    const float indicatorStart = startBelowEdge(a, b, edgeFrom, edgeTo, symbol.reversed_) / indicatorPitch;
     for (size_t c = 0; c < columns; ++c) {
-        below[c] += startBelowEdge(line(c + 2), line(c + 3), edgeFrom, edgeTo, symbol.reversed_) - indicatorStart;
+        below[c] += startBelowEdge(line(c + 2), line(c + 3), edgeFrom, edgeTo, symbol.reversed_) / pitch -
+                    indicatorStart;
     }
     return below;
 }
@@ -444,10 +479,23 @@ bool Pdf417DecoderState::decodeUncertain(const FrameView& frame, BarcodeResult& 
     // voted as unread.
     std::vector<std::vector<bool>> inPlace;
     if (!singleImage) {
-        const float pitch = rowPitch(lists);
-        const std::vector<float> below = columnStartsBelowTop(frame, pitch);
+        // Rows in a column are as tall as its own rows read next to each
+        // other show, or as the frame's (a symbol seen at a slant has rows of
+        // another height at either side).
+        std::vector<float> steps;
+        for (const CodewordList& list : lists) addRowSteps(list, steps);
+        const float framePitch = std::max(median(steps), 0.0f);
+        bool unknown = false;
+        const std::vector<float> below = columnStartsBelowTop(frame, framePitch, unknown);
+        // Columns short of the symbol's rows may have lost their top rows or
+        // their bottom ones: without the indicator's row numbers nothing tells.
+        if (unknown && lists[0].records_.size() < static_cast<size_t>(symbol.rows_)) return false;
         for (size_t c = 0; c < lists.size(); ++c) {
-            inPlace.push_back(rowsInPlace(lists[c], pitch, c < below.size() ? below[c] : 0.0f));
+            steps.clear();
+            addRowSteps(lists[c], steps);
+            const float pitch = steps.size() >= 3 ? std::max(median(steps), 0.0f) : framePitch;
+            const float startBelowTop = c < below.size() ? below[c] * pitch : 0.0f;
+            inPlace.push_back(rowsInPlace(lists[c], pitch, startBelowTop));
         }
         if (!inPlace[0][0]) return false;
     }
@@ -520,6 +568,9 @@ bool Pdf417DecoderState::decodeUncertain(const FrameView& frame, BarcodeResult& 
             secondPassVotes_.clear();
             return true;
         }
+        // Two frames may read the length descriptor wrong alike, or read
+        // another codeword in its place: the sequence waits.
+        if (!lengthDescriptorFits(agreed, static_cast<int64_t>(symbol.rows_) * columns - numEC)) return false;
         votes->resolve(codewords, status);
         if (status != STATUS_SUCCESS) return false;
     }

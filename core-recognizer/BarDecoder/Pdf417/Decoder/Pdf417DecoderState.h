@@ -68,12 +68,13 @@ private:
     // the rows the columns show), read again and corrected; never voted.
     bool decodeRealigned(const cv::Mat& image, const std::vector<std::vector<cv::Point>>& lines, bool reversed,
                          int32_t seenRows, BarcodeResult& result);
-    // How far below the symbol's top edge each data column's segments start,
-    // in segments (pitch: a row's height in segments). The lines may have
-    // been cut back to the edge of something over the symbol's top rows: the
-    // row indicator column between them, read once more, tells by the row
-    // numbers its rows carry. 0 where nothing tells.
-    std::vector<float> columnStartsBelowTop(const FrameView& frame, float pitch);
+    // How many rows below the symbol's top each data column's segments start
+    // (pitch: a data row's height in segments). The lines may have been cut
+    // back to the edge of something over the symbol's top rows: the row
+    // indicator column between them, read once more, tells by the row
+    // numbers its rows carry; unknown when it shows none. 0 where nothing
+    // tells.
+    std::vector<float> columnStartsBelowTop(const FrameView& frame, float pitch, bool& unknown);
     bool decodeCertain(BarcodeResult& result);
     bool decodeUncertain(const FrameView& frame, BarcodeResult& result, bool secondPass, bool singleImage,
                          bool sameFrame);

@@ -528,11 +528,17 @@ TEST(Pdf417DecoderStateTest, VotesOfTheTwoPassesAndTheirReset) {
     EXPECT_EQ(state.firstPassVotes_.frames_, 0);
     EXPECT_EQ(state.secondPassVotes_.frames_, 0);
 
-    // A certain decoding leaves the votes alone.
+    // A certain decoding ends the votes too: kept, they went on into later
+    // releases with the misreads they had gathered, or with the next
+    // symbol's codewords.
     readFrame(state, {f.frames[0], f.d.lines, false}, result, status);
+    readFrame(state, {f.frames[0], f.d.lines, false}, result, status, true);
+    EXPECT_EQ(state.firstPassVotes_.frames_, 1);
+    EXPECT_EQ(state.secondPassVotes_.frames_, 1);
     EXPECT_TRUE(readFrame(state, {f.d.image, f.d.lines, false}, result, status));
     EXPECT_FALSE(result.uncertain);
-    EXPECT_EQ(state.firstPassVotes_.frames_, 1);
+    EXPECT_EQ(state.firstPassVotes_.frames_, 0);
+    EXPECT_EQ(state.secondPassVotes_.frames_, 0);
 }
 
 // Three frames each hiding a third of the columns after the first, so that
@@ -714,6 +720,48 @@ TEST(Pdf417DecoderStateTest, AFrameVotesACodewordOnlyAtItsOwnRow) {
     int status = -1;
     EXPECT_FALSE(decodeColumns(state, result, status));
     EXPECT_EQ(state.firstPassVotes_.frames_, 0);
+}
+
+// The length descriptor counts every codeword before the correction ones,
+// the padding included. Two frames that misread it alike as a small number
+// (or read another codeword in its place) agree on a sequence whose data end
+// at once, followed by codewords that are no padding: it waits. Before, a
+// text of a few bytes was released.
+TEST(Pdf417DecoderStateTest, AVotedLengthDescriptorMustFitTheSymbol) {
+    const std::string data = "Length descriptor 0123456789 ABCDEFGHIJ abcdefghij";
+    const Pdf417Drawing d = test::drawPdf417(data, {"--cols=3", "--secure=2"}, 1);
+    const std::vector<int32_t> symbol = test::dataCodewords(d);
+    // The bottom two rows hidden: correction codewords only.
+    const auto shown = static_cast<size_t>(d.rows - 2);
+    ASSERT_LE(symbol[0], static_cast<int32_t>(shown) * d.dataColumns);
+    struct Case {
+        const char* name;
+        int32_t descriptor;
+        bool decodes;
+    };
+    const Case cases[] = {
+        {"as drawn", symbol[0], true},
+        {"misread small", 3, false},
+        {"beyond the codewords before the correction ones", symbol[0] + 1, false},
+    };
+    for (const Case& c : cases) {
+        Pdf417DecoderState state;
+        state.uncertainScanning_ = true;
+        std::vector<int32_t> read = symbol;
+        read[0] = c.descriptor;
+        BarcodeResult result;
+        int status = -1;
+        bool decoded = false;
+        for (int frame = 0; frame < 2; ++frame) {
+            fillColumns(state, d.rows, d.dataColumns, d.ecLevel, read);
+            for (CodewordList& list : state.symbol_.codewordColumns_) list.records_.resize(shown);
+            decoded = decodeColumns(state, result, status);
+        }
+        EXPECT_EQ(decoded, c.decodes) << c.name;
+        if (c.decodes) {
+            EXPECT_EQ(result.text, data) << c.name;
+        }
+    }
 }
 
 // A stain over the top rows of most data columns: those columns lose a whole
