@@ -114,8 +114,9 @@ void CodewordVotes::addFrame(const std::vector<int32_t>& codewords) {
     // A frame of the first symbol seen alone, before two frames of the next
     // one agreed, is outvoted only once they do; what it alone read would
     // fill the next symbol's gaps.
+    // (An outvoted frame waiting for the next one disputes them already.)
     for (size_t k = 0; k + 1 < kept_.size() && !earlierOutvoted_; ++k) {
-        earlierOutvoted_ = outvoted(kept_[k], true);
+        earlierOutvoted_ = kept_[k] != pending_ && outvoted(kept_[k], true);
     }
 }
 
