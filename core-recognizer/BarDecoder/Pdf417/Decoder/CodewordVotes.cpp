@@ -7,13 +7,6 @@
 
 namespace scandor {
 
-namespace {
-
-// The codeword that pads a symbol's data up to its correction codewords.
-constexpr int32_t kPad = 900;
-
-} // namespace
-
 bool CodewordVotes::contradicts(const std::vector<int32_t>& codewords) const {
     size_t agree = 0, differ = 0;
     const size_t n = std::min(codewords.size(), positions_.size());

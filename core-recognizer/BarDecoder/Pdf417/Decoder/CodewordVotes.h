@@ -12,6 +12,8 @@ namespace scandor {
 struct CodewordVotes {
     // A position where two values were read by as many frames, none by more.
     static constexpr int32_t kContested = -2;
+    // The codeword that pads a symbol's data up to its correction codewords.
+    static constexpr int32_t kPad = 900;
 
     // The next codewords voted are a new frame's.
     void startFrame();

@@ -19,9 +19,6 @@ namespace {
 // error correction level + 1.
 constexpr int32_t kReservedErrors[10] = {0, 0, 1, 1, 2, 3, 3, 4, 5, 8};
 
-// The codeword that pads a symbol's data up to its correction codewords.
-constexpr int32_t kPad = 900;
-
 // A column whose boundaries could not be sampled at all holds no records:
 // every row of it is unread. It gets the other columns' length in invalid
 // records (erasures), when they agree on one.
@@ -155,7 +152,7 @@ bool lengthDescriptorFits(const std::vector<int32_t>& codewords, int64_t dataReg
     const int64_t end = std::min<int64_t>(dataRegion, static_cast<int64_t>(codewords.size()));
     for (int64_t i = codewords[0]; i < end; ++i) {
         const int32_t v = codewords[static_cast<size_t>(i)];
-        if (v >= 0 && v != kPad) return false;
+        if (v >= 0 && v != CodewordVotes::kPad) return false;
     }
     return true;
 }
@@ -472,9 +469,6 @@ bool Pdf417DecoderState::decodeUncertain(const FrameView& frame, BarcodeResult& 
     if (lists.empty() || lists[0].records_.empty() || lists[0].records_[0].value_ == -1) return false;
     const int32_t length = lists[0].records_[0].value_;
 
-    // Row by row: for a single image up to the length the descriptor gives;
-    // for the votes the whole symbol, correction codewords too, so that the
-    // error correction can check what the frames agree on.
     // The votes take a codeword only at its own row: rows out of place are
     // voted as unread.
     std::vector<std::vector<bool>> inPlace;
@@ -499,6 +493,9 @@ bool Pdf417DecoderState::decodeUncertain(const FrameView& frame, BarcodeResult& 
         }
         if (!inPlace[0][0]) return false;
     }
+    // Row by row: for a single image up to the length the descriptor gives;
+    // for the votes the whole symbol, correction codewords too, so that the
+    // error correction can check what the frames agree on.
     std::vector<int32_t> values;
     const int64_t wanted = singleImage ? length : static_cast<int64_t>(symbol.rows_) * columns;
     const auto symbolRows = singleImage
