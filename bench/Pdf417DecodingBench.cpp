@@ -19,6 +19,7 @@
 #include "core-recognizer/BarDecoder/Pdf417/Decoder/Pdf417CodewordTable.h"
 #include "core-recognizer/BarDecoder/Pdf417/Decoder/Pdf417ErrorCorrection.h"
 #include "core-utils/CoreUtils/ErrorStatus.h"
+#include "support/Pdf417Geometry.h"
 #include "support/Symbols.h"
 
 using namespace scandor;
@@ -26,34 +27,6 @@ using namespace scandor;
 namespace {
 
 using Codewords = std::vector<int32_t>;
-
-int32_t mod929(int64_t v) {
-    return static_cast<int32_t>(((v % 929) + 929) % 929);
-}
-
-// Reed-Solomon encoder with generator roots 3^1..3^numEC.
-Codewords encode(const Codewords& data, int numEC) {
-    Codewords g{1};
-    int64_t root = 1;
-    for (int i = 1; i <= numEC; ++i) {
-        root = root * 3 % 929;
-        Codewords next(g.size() + 1, 0);
-        for (size_t j = 0; j < g.size(); ++j) {
-            next[j] = mod929(next[j] + g[j]);
-            next[j + 1] = mod929(next[j + 1] - g[j] * root);
-        }
-        g = next;
-    }
-    Codewords r(data);
-    r.resize(data.size() + static_cast<size_t>(numEC), 0);
-    for (size_t i = 0; i < data.size(); ++i) {
-        int64_t coef = r[i];
-        for (int j = 1; j <= numEC && coef != 0; ++j) r[i + j] = mod929(r[i + j] - coef * g[j]);
-    }
-    Codewords word(data);
-    for (int j = 0; j < numEC; ++j) word.push_back(mod929(-static_cast<int64_t>(r[data.size() + j])));
-    return word;
-}
 
 // Args: numEC, and errors in halves of the capacity numEC / 2 (0 none, 1
 // half, rounded up, 2 full). Every symbol has the largest size, 928 codewords.
@@ -65,7 +38,7 @@ void BM_Pdf417ErrorCorrection(benchmark::State& state) {
     Codewords data(static_cast<size_t>(n - numEC));
     for (int32_t& c : data) c = static_cast<int32_t>(rng() % 929);
     data[0] = n - numEC;
-    const Codewords original = encode(data, numEC);
+    const Codewords original = test::withCorrectionCodewords(data, numEC);
     Codewords damaged = original;
     std::vector<size_t> positions(damaged.size());
     std::iota(positions.begin(), positions.end(), 0);

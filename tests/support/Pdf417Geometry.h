@@ -1,7 +1,7 @@
 #pragma once
-// Axis-aligned PDF417 symbols drawn by zint, with the column lines a
-// detector would find computed from the known module grid, so that the
-// decoder can be driven without the detector.
+// Axis-aligned PDF417 symbols drawn by zint or from given codewords, with
+// the column lines a detector would find computed from the known module
+// grid, so that the decoder can be driven without the detector.
 
 #include <cstdint>
 #include <string>
@@ -46,6 +46,33 @@ struct Pdf417Drawing {
 // Returns an empty drawing (and adds a test failure) when zint refuses.
 Pdf417Drawing drawPdf417(const std::string& data, const std::vector<std::string>& args = {}, int moduleSize = 3,
                          int quietZone = 2);
+
+// The symbol of the given data region (length descriptor first, padding and
+// whatever else an encoder leaves included) with its numEC = 2^(ecLevel + 1)
+// correction codewords, `columns` data columns wide. The data region plus
+// the correction codewords must fill whole rows (3 to 90 of them). Returns an
+// empty drawing (and adds a test failure) otherwise.
+Pdf417Drawing drawPdf417Codewords(const std::vector<int32_t>& dataRegion, int columns, int ecLevel,
+                                  int moduleSize = 3, int quietZone = 2);
+
+// Reed-Solomon over GF(929), generator roots 3^1..3^numEC, in plain integer
+// arithmetic (independent of the decoder's field classes): `data` followed
+// by its numEC correction codewords.
+std::vector<int32_t> withCorrectionCodewords(const std::vector<int32_t>& data, int numEC);
+
+// The data region of a photographed symbol from a public barcode test set
+// (level 2, 36 codewords in all): the length descriptor 16, the text in 11
+// codewords of text compaction, four padding codewords, then twelve
+// codewords its encoder left that are no padding. Only the first 16 are data.
+struct OtherCodewordsAfterTheData {
+    static constexpr const char* kText = "This is just a test.";
+    static constexpr int kEcLevel = 2;
+    static constexpr size_t kDescriptor = 16;
+    static std::vector<int32_t> dataRegion() {
+        return {16,  597, 218, 566, 258, 789, 618, 596, 26, 574, 559, 887, 900, 900, 900, 900,
+                682, 927, 63,  489, 265, 403, 125, 326, 0,  0,   0,   0};
+    }
+};
 
 // The data codewords in row order (length descriptor first, indicators dropped).
 std::vector<int32_t> dataCodewords(const Pdf417Drawing& drawing);

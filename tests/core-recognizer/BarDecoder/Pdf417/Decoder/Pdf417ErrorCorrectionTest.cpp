@@ -7,14 +7,15 @@
 #include <vector>
 
 #include "core-recognizer/BarDecoder/Pdf417/Decoder/Pdf417ErrorCorrection.h"
+#include "support/Pdf417Geometry.h"
 
 namespace scandor {
 namespace {
 
 using Codewords = std::vector<int32_t>;
 
-// A reference Reed-Solomon encoder over GF(929) in plain integer arithmetic,
-// independent of the decoder's field classes: generator roots 3^1..3^numEC.
+// Plain integer arithmetic, independent of the decoder's field classes, as
+// the reference encoder (test::withCorrectionCodewords) works.
 int32_t mod929(int64_t v) {
     return static_cast<int32_t>(((v % 929) + 929) % 929);
 }
@@ -23,31 +24,6 @@ int32_t power3(int k) {
     int64_t p = 1;
     for (int i = 0; i < k; ++i) p = p * 3 % 929;
     return static_cast<int32_t>(p);
-}
-
-// data followed by numEC error-correction codewords.
-Codewords encode(const Codewords& data, int numEC) {
-    // g(x) = prod (x - 3^i), highest degree first, monic.
-    Codewords g{1};
-    for (int i = 1; i <= numEC; ++i) {
-        int32_t root = power3(i);
-        Codewords next(g.size() + 1, 0);
-        for (size_t j = 0; j < g.size(); ++j) {
-            next[j] = mod929(next[j] + g[j]);
-            next[j + 1] = mod929(next[j + 1] - static_cast<int64_t>(g[j]) * root);
-        }
-        g = next;
-    }
-    Codewords r(data);
-    r.resize(data.size() + static_cast<size_t>(numEC), 0);
-    for (size_t i = 0; i < data.size(); ++i) {
-        int64_t coef = r[i];
-        if (coef == 0) continue;
-        for (int j = 1; j <= numEC; ++j) r[i + j] = mod929(r[i + j] - coef * g[j]);
-    }
-    Codewords word(data);
-    for (int j = 0; j < numEC; ++j) word.push_back(mod929(-static_cast<int64_t>(r[data.size() + j])));
-    return word;
 }
 
 bool syndromesAreZero(const Codewords& word, int numEC) {
@@ -64,7 +40,7 @@ Codewords randomWord(std::mt19937& rng, int n, int numEC) {
     Codewords data(static_cast<size_t>(n - numEC));
     for (int32_t& c : data) c = value(rng);
     data[0] = n - numEC; // a length descriptor, as in a symbol
-    return encode(data, numEC);
+    return test::withCorrectionCodewords(data, numEC);
 }
 
 // Changes `count` distinct positions (always position 0 when `includeFirst`)
