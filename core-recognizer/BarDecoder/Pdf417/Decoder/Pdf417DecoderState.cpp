@@ -144,11 +144,17 @@ std::vector<bool> rowsInPlace(const CodewordList& list, float pitch, float start
     return inPlace;
 }
 
-// The length descriptor counts every codeword before the correction
-// codewords (dataRegion of them), the padding (900) included: read codewords
-// past it that are not padding show it misread, misplaced or miscorrected.
+// The length descriptor counts itself and every codeword before the
+// correction codewords (dataRegion of them) up to the last data codeword.
+bool lengthDescriptorInRange(const std::vector<int32_t>& codewords, int64_t dataRegion) {
+    return !codewords.empty() && codewords[0] > 0 && codewords[0] <= dataRegion;
+}
+
+// Most encoders fill the data region past the data with padding (900):
+// read codewords there that are not padding show the descriptor misread,
+// misplaced or miscorrected.
 bool lengthDescriptorFits(const std::vector<int32_t>& codewords, int64_t dataRegion) {
-    if (codewords.empty() || codewords[0] <= 0 || codewords[0] > dataRegion) return false;
+    if (!lengthDescriptorInRange(codewords, dataRegion)) return false;
     const int64_t end = std::min<int64_t>(dataRegion, static_cast<int64_t>(codewords.size()));
     for (int64_t i = codewords[0]; i < end; ++i) {
         const int32_t v = codewords[static_cast<size_t>(i)];
@@ -157,10 +163,27 @@ bool lengthDescriptorFits(const std::vector<int32_t>& codewords, int64_t dataReg
     return true;
 }
 
+// Whether the correction changed a codeword that was read. When it only
+// filled in unread ones, the codewords read stand as they are in a whole
+// symbol of the code: as sure as a symbol read without an error.
+bool changedReadCodewords(const std::vector<int32_t>& before, const std::vector<int32_t>& after,
+                          const std::vector<int32_t>& erasures) {
+    std::vector<bool> unread(before.size(), false);
+    for (const int32_t position : erasures) {
+        const auto i = static_cast<size_t>(position);
+        if (position >= 0 && i < unread.size()) unread[i] = true;
+    }
+    for (size_t i = 0; i < before.size() && i < after.size(); ++i) {
+        if (!unread[i] && before[i] != after[i]) return true;
+    }
+    return false;
+}
+
 // Corrects a whole symbol's codewords in place (row by row; the unread ones
 // 0 and listed in erasures) and decodes them.
 bool correctAndDecode(std::vector<int32_t>& received, const std::vector<int32_t>& erasures, int32_t numEC,
                       BarcodeResult& result) {
+    const std::vector<int32_t> read = received;
     if (!Pdf417ErrorCorrection::correct(received, numEC, erasures)) return false;
     if (std::any_of(received.begin(), received.end(), [](int32_t v) { return v < 0; })) return false;
     // The length descriptor counts itself, so it is never 0. The correction
@@ -168,7 +191,14 @@ bool correctAndDecode(std::vector<int32_t>& received, const std::vector<int32_t>
     // can correct as errors it may turn the few codewords read into 0 as
     // well: all zeros is a valid codeword, and it would decode to nothing.
     if (received.empty() || received[0] == 0) return false;
-    if (!lengthDescriptorFits(received, static_cast<int64_t>(received.size()) - numEC)) return false;
+    // Some encoders leave other codewords after the data and the padding;
+    // the descriptor says where the data end. Such codewords are taken only
+    // as read: after a correction that changed what was read, they are the
+    // sign of a miscorrection.
+    const int64_t dataRegion = static_cast<int64_t>(received.size()) - numEC;
+    const bool fits = changedReadCodewords(read, received, erasures) ? lengthDescriptorFits(received, dataRegion)
+                                                                     : lengthDescriptorInRange(received, dataRegion);
+    if (!fits) return false;
 
     int status = STATUS_SUCCESS;
     DecodedBitStreamParser::decode(received, result, status);

@@ -12,6 +12,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "core-recognizer/BarDecoder/Pdf417/Decoder/Pdf417DecoderState.h"
+#include "core-recognizer/BarDecoder/Pdf417/Decoder/Pdf417ErrorCorrection.h"
 #include "core-utils/CoreUtils/ErrorStatus.h"
 #include "support/LogCapture.h"
 #include "support/Pdf417Geometry.h"
@@ -762,6 +763,105 @@ TEST(Pdf417DecoderStateTest, AVotedLengthDescriptorMustFitTheSymbol) {
             EXPECT_EQ(result.text, data) << c.name;
         }
     }
+}
+
+// Some encoders leave other codewords after the padding, up to the
+// correction codewords; the length descriptor says where the data end. Such
+// a symbol reads when the correction changes no codeword that was read:
+// read whole, or with unread codewords filled in. After a correction that
+// changed codewords read, codewords past the descriptor that are no padding
+// may show a miscorrection, and nothing is released. Read by one frame (the
+// certain path), and voted by three frames that each miss another column.
+TEST(Pdf417DecoderStateTest, OtherCodewordsAfterTheDataAreTakenOnlyAsRead) {
+    using Sample = test::OtherCodewordsAfterTheData;
+    const int32_t rows = 9, columns = 4;
+    const std::vector<int32_t> symbol = test::withCorrectionCodewords(Sample::dataRegion(), 8);
+    ASSERT_EQ(symbol.size(), static_cast<size_t>(rows * columns));
+    const size_t after = Sample::kDescriptor + 2; // row 4, column 2: missed by the second frame
+    const size_t data = 3;                        // row 0, column 3: read by every frame
+    const size_t correction = 33;                 // row 8, column 1
+    auto another = [&](size_t i) { return symbol[i] > 0 ? symbol[i] - 1 : 1; };
+    struct Case {
+        const char* name;
+        std::map<size_t, int32_t> read; // codewords read otherwise (-1: unread)
+        bool decodes;
+    };
+    const Case cases[] = {
+        {"as encoded", {}, true},
+        {"unread after the descriptor", {{after, -1}}, true},
+        {"unread in the data", {{data, -1}}, true},
+        {"misread after the descriptor", {{after, another(after)}}, false},
+        {"misread in the data", {{data, another(data)}}, false},
+        {"a correction codeword misread", {{correction, another(correction)}}, false},
+        {"the descriptor misread", {{0, 12}}, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<int32_t> read = symbol;
+        for (const auto& [i, value] : c.read) read[i] = value;
+
+        Pdf417DecoderState one;
+        BarcodeResult result;
+        int status = -1;
+        fillColumns(one, rows, columns, Sample::kEcLevel, read);
+        EXPECT_EQ(decodeColumns(one, result, status), c.decodes) << c.name;
+        if (c.decodes) {
+            EXPECT_EQ(result.text, Sample::kText) << c.name;
+            EXPECT_FALSE(result.uncertain) << c.name;
+        }
+
+        Pdf417DecoderState votes;
+        votes.uncertainScanning_ = true;
+        bool decoded = false;
+        for (int32_t frame = 0; frame < 3; ++frame) {
+            std::vector<int32_t> shown = read;
+            for (size_t i = static_cast<size_t>(frame + 1); i < shown.size(); i += columns) shown[i] = -1;
+            fillColumns(votes, rows, columns, Sample::kEcLevel, shown);
+            BarcodeResult voted;
+            decoded = decodeColumns(votes, voted, status);
+            EXPECT_TRUE(frame == 2 || !decoded) << c.name << ", frame " << frame;
+            if (decoded) {
+                EXPECT_EQ(voted.text, Sample::kText) << c.name;
+                EXPECT_TRUE(voted.uncertain) << c.name;
+            }
+        }
+        EXPECT_EQ(decoded, c.decodes) << c.name << ", voted";
+    }
+}
+
+// A misread symbol whose padding the correction turns into data: five
+// codewords read otherwise, four of them correction codewords, lie within
+// the correction's reach of another codeword sequence, whose descriptor 8
+// ends the data early. Released, it would give a text cut short.
+TEST(Pdf417DecoderStateTest, AMiscorrectionBeforeCodewordsThatAreNoPaddingGivesNothing) {
+    const std::string text = "Miscorrected ABCDEFGHIJ";
+    const Pdf417Drawing d = test::drawPdf417(text, {"--cols=4", "--secure=2"}, 1);
+    const std::vector<int32_t> symbol = test::dataCodewords(d);
+    ASSERT_GT(symbol[0], 8);
+    // The other sequence: the symbol plus a codeword of the code that is 0
+    // but at the descriptor and the correction codewords.
+    std::vector<int32_t> shift(symbol.size() - 8, 0);
+    shift[0] = 929 + 8 - symbol[0];
+    const std::vector<int32_t> offset = test::withCorrectionCodewords(shift, 8);
+    std::vector<int32_t> other(symbol.size());
+    for (size_t i = 0; i < symbol.size(); ++i) other[i] = (symbol[i] + offset[i]) % 929;
+    ASSERT_EQ(other[0], 8);
+    // Read: the other sequence, but for four of its correction codewords.
+    std::vector<int32_t> read = other;
+    for (size_t i = symbol.size() - 4; i < symbol.size(); ++i) {
+        ASSERT_NE(offset[i], 0);
+        read[i] = symbol[i];
+    }
+    std::vector<int32_t> corrected = read;
+    ASSERT_TRUE(Pdf417ErrorCorrection::correct(corrected, 8, {}));
+    ASSERT_EQ(corrected, other);
+
+    Pdf417DecoderState state;
+    BarcodeResult result;
+    int status = -1;
+    fillColumns(state, d.rows, d.dataColumns, d.ecLevel, read);
+    EXPECT_FALSE(decodeColumns(state, result, status));
+    EXPECT_EQ(status, ERROR_STATUS_FAIL);
+    EXPECT_TRUE(result.text.empty());
 }
 
 // A stain over the top rows of most data columns: those columns lose a whole

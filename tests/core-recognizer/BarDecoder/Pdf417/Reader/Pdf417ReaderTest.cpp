@@ -738,6 +738,86 @@ TEST(Pdf417ReaderTest, BandsAcrossTheRowsGiveTheExactBytesOrNothing) {
     }
 }
 
+// Some encoders leave other codewords after the padding; the length
+// descriptor says where the data end (a photographed symbol of a public test
+// set is one). Drawn whole, or with a codeword hidden (read as unread), it
+// gives its text with certainty, as a still image and as a camera frame. A
+// codeword that reads as another one needs a correction of codewords read,
+// as a miscorrection does: nothing is released then, not even after more
+// frames like it.
+TEST(Pdf417ReaderTest, ASymbolWithOtherCodewordsAfterItsDataReads) {
+    using Sample = test::OtherCodewordsAfterTheData;
+    const int after = static_cast<int>(Sample::kDescriptor) + 2, data = 3;
+    struct Damage {
+        const char* name;
+        int position; // of the codeword damaged, in the data region; -1 none
+        bool misread; // drawn as another codeword, else hidden under grey
+        bool reads;
+    };
+    const Damage damages[] = {
+        {"as drawn", -1, false, true},
+        {"hidden after the descriptor", after, false, true},
+        {"hidden in the data", data, false, true},
+        {"misread after the descriptor", after, true, false},
+        {"misread in the data", data, true, false},
+    };
+    for (const auto& [columns, moduleSize] : {std::pair{3, 2}, std::pair{4, 3}, std::pair{6, 4}}) {
+        const Pdf417Drawing d =
+            test::drawPdf417Codewords(Sample::dataRegion(), columns, Sample::kEcLevel, moduleSize, 4);
+        ASSERT_FALSE(d.image.empty());
+        for (const Damage& damage : damages) {
+            const std::string name = std::string(damage.name) + ", " + std::to_string(columns) + " columns";
+            cv::Mat image = d.image.clone();
+            const cv::Rect cell = test::cellRect(d, damage.position / columns, damage.position % columns);
+            if (damage.position >= 0 && damage.misread) {
+                std::vector<int32_t> region = Sample::dataRegion();
+                int32_t& codeword = region[static_cast<size_t>(damage.position)];
+                codeword = codeword > 0 ? codeword - 1 : 1;
+                const Pdf417Drawing other =
+                    test::drawPdf417Codewords(region, columns, Sample::kEcLevel, moduleSize, 4);
+                other.image(cell).copyTo(image(cell));
+            } else if (damage.position >= 0) {
+                image = test::occlude(image, cell, 128);
+            }
+            const cv::Mat frame = onCanvas(image, cv::Size(image.cols + 80, image.rows + 80), 40, 40);
+            for (const bool still : {true, false}) {
+                Pdf417Reader reader(30);
+                reader.setUncertainScanning(!still);
+                reader.nullQuietZoneAllowed_ = !still;
+                // A camera shows the symbol frame after frame.
+                for (int i = 0; i < (still ? 1 : 3); ++i) {
+                    Read r;
+                    read(reader, frame, r, still);
+                    const std::string what = name + (still ? ", still" : ", frame " + std::to_string(i));
+                    EXPECT_EQ(r.status == STATUS_SUCCESS, damage.reads) << what;
+                    if (r.status != STATUS_SUCCESS) continue;
+                    EXPECT_EQ(allBytes(r.result), Sample::kText) << what;
+                    EXPECT_FALSE(r.result.uncertain) << what;
+                }
+            }
+        }
+    }
+}
+
+// A frame of a licence drawn by zint, a white band across its rows, from a
+// random occlusion run: the correction turns what the frame reads into another
+// codeword sequence, whose length descriptor is followed by codewords that
+// are no padding. Released, it gave 146 bytes the symbol does not hold.
+TEST(Pdf417ReaderTest, AFrameTheCorrectionTurnsIntoAnotherSymbolGivesNothing) {
+    const std::string path = std::string(SCANDOR_TEST_DATA_DIR) + "/pdf417/licence-row-band-miscorrected.png";
+    const cv::Mat frame = cv::imread(path, cv::IMREAD_GRAYSCALE);
+    ASSERT_FALSE(frame.empty());
+    for (const bool still : {true, false}) {
+        Pdf417Reader reader(30);
+        reader.setUncertainScanning(!still);
+        reader.nullQuietZoneAllowed_ = !still;
+        Read r;
+        read(reader, frame, r, still);
+        EXPECT_NE(r.status, STATUS_SUCCESS) << (still ? "still" : "camera frame");
+        EXPECT_EQ(allBytes(r.result).size(), 0u) << (still ? "still" : "camera frame");
+    }
+}
+
 // Frames in which a few data columns lose their bottom rows and the others
 // two or three rows in the middle. A lost row triple leaves the cluster cycle
 // whole, and a column cut back to the others' length loses the triple around
