@@ -55,8 +55,10 @@
 #include "support/FrameCorpus.h"
 #include "support/FrameTiming.h"
 #include "support/QuietCallback.h"
+#include "support/ResultBytes.h"
 
 using namespace scandor;
+using test::allBytes;
 using bench::Timing;
 using bench::percentiles;
 
@@ -75,12 +77,6 @@ struct Frame {
     std::string expected; // empty: no symbol
     bool largeClean = false; // easy frame, modules of 2.5 px or more, 4 to 13 columns
 };
-
-std::string allBytes(const BarcodeResult& result) {
-    if (!result.data) return std::string();
-    const ByteArrayPtr bytes = result.data->getAllData();
-    return std::string(bytes->bytes.begin(), bytes->bytes.end());
-}
 
 // Our reader; a frame read alone (a still image) unless `sequence`.
 class Ours {

@@ -72,11 +72,13 @@
 #include "support/LicenceCards.h"
 #include "support/Pdf417Geometry.h"
 #include "support/QuietCallback.h"
+#include "support/ResultBytes.h"
 #include "support/SeededRandom.h"
 #include "support/Symbols.h"
 
 using namespace scandor;
 using test::SeededRandom;
+using test::allBytes;
 
 namespace {
 
@@ -810,12 +812,6 @@ Judgement judge(const Sequence& s, size_t frame, const std::string& bytes) {
                            shows == 0 ? 'A' : 'B', other.size(), firstDifference(bytes, other), withA, withB, neither);
     }
     return j;
-}
-
-std::string allBytes(const BarcodeResult& result) {
-    if (!result.data) return std::string();
-    const ByteArrayPtr bytes = result.data->getAllData();
-    return std::string(bytes->bytes.begin(), bytes->bytes.end());
 }
 
 struct Tally {

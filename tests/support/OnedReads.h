@@ -6,6 +6,7 @@
 
 #include "core-recognizer/BarDecoder/OneDimensional/OnedReader.h"
 #include "support/RecordingCallback.h"
+#include "support/ResultBytes.h"
 #include "support/Symbols.h"
 
 namespace scandor {
@@ -26,10 +27,7 @@ inline OnedRead readOnce(OnedReader& reader, const cv::Mat& image, bool tryHarde
     OnedRead r;
     reader.recognize(image, result, r.status, callback);
     r.text = result.text;
-    if (result.data) {
-        const ByteArrayPtr all = result.data->getAllData();
-        r.bytes.assign(all->bytes.begin(), all->bytes.end());
-    }
+    r.bytes = allBytes(result);
     r.patterns = callback.points.size();
     return r;
 }

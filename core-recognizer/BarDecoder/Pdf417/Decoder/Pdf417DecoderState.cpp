@@ -190,7 +190,6 @@ bool correctAndDecode(std::vector<int32_t>& received, const std::vector<int32_t>
     // ignores erasures (they reach it as 0), so with more erasures than it
     // can correct as errors it may turn the few codewords read into 0 as
     // well: all zeros is a valid codeword, and it would decode to nothing.
-    if (received.empty() || received[0] == 0) return false;
     // Some encoders leave other codewords after the data and the padding;
     // the descriptor says where the data end. Such codewords are taken only
     // as read: after a correction that changed what was read, they are the

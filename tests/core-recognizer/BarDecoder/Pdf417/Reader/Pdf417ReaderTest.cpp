@@ -15,6 +15,7 @@
 #include "support/LogCapture.h"
 #include "support/Pdf417Geometry.h"
 #include "support/RecordingCallback.h"
+#include "support/ResultBytes.h"
 #include "support/Symbols.h"
 
 namespace scandor {
@@ -42,6 +43,7 @@ namespace {
 using Access = Pdf417ReaderTestAccess;
 using test::Pdf417Drawing;
 using test::RecordingCallback;
+using test::allBytes;
 
 const std::vector<std::string> kNothingFound = {"onDetectionStarted",    "getDebugImage",        "onDebugImageReady",
                                                 "onDetection not found", "onRecognitionStarted", "onBarcodeDecoded"};
@@ -60,12 +62,6 @@ cv::Mat onCanvas(const cv::Mat& drawing, cv::Size canvas, int left, int top) {
 const Pdf417Drawing& symbol() {
     static const Pdf417Drawing d = test::drawPdf417(kPayload, {"--cols=4", "--secure=3"}, 3, 4);
     return d;
-}
-
-std::string allBytes(const BarcodeResult& result) {
-    if (!result.data) return std::string();
-    const ByteArrayPtr bytes = result.data->getAllData();
-    return std::string(bytes->bytes.begin(), bytes->bytes.end());
 }
 
 struct Read {
